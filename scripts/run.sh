@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Harvix and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release -DCMAKE_BUILD_TYPE=Release
+if [[ -x "$root/build/release/bin/harvix" ]]; then
+  exec "$root/build/release/bin/harvix" "$@"
+fi
+exec "$root/build/release/bin/harvix-extract" --help

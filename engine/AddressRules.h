@@ -1,0 +1,28 @@
+// Character classes and the checks a candidate address must pass.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace harvix {
+
+inline constexpr std::string_view JoinerChars = "+-._";
+inline constexpr std::string_view AddressChars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-._";
+inline constexpr std::array<std::string_view, 11> TopLevelDomains = {
+    "com", "org", "net", "edu", "gov", "mil", "biz", "info", "mobi", "name", "aero"};
+
+// Longest local part (before the "@") that is accepted.
+inline constexpr std::size_t MaxLocalPartLength = 64;
+
+constexpr bool IsLetterOrDigit(unsigned char C) {
+    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
+}
+constexpr bool IsJoiner(unsigned char C) { return C == '+' || C == '-' || C == '.' || C == '_'; }
+constexpr char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
+
+bool IsKnownTopLevelDomain(std::string_view Label);
+// The candidate unchanged when it is accepted, else empty.
+std::string_view ValidateAddress(std::string_view Candidate);
+
+} // namespace harvix

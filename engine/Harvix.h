@@ -1,0 +1,52 @@
+// The extraction engine: one object per Extract action. The constructor finds every address,
+// lower-cases it and blanks repeats; the object then answers the count and the two result texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Lines.h"
+
+namespace harvix {
+
+struct TEmailEntry {
+    // The accepted address in lower case, or empty once blanked as a repeat.
+    std::string Address;
+};
+
+class THarvix {
+public:
+    explicit THarvix(const TLines& Lines);
+    THarvix(const THarvix&) = delete;
+    THarvix& operator=(const THarvix&) = delete;
+    ~THarvix() = default;
+
+    std::int32_t Count() const { return FUniqueCount; }
+    // Unique addresses in order of first occurrence, separated by CR LF, no final break.
+    std::u16string GetListText();
+    // The same addresses separated by "; ", nothing after the last.
+    std::u16string GetOutlookText() const;
+    // The unique addresses themselves, in order of first occurrence.
+    std::vector<std::string_view> Addresses() const;
+
+private:
+    class TScanner;
+    friend class TScanner;
+
+    void ScanLines(const TLines& Lines);
+    void RemoveDuplicates();
+    void BuildList();
+    std::u16string BuildOutlookText() const;
+
+    std::vector<TEmailEntry> FEntries;
+    std::vector<std::string_view> FDisplayList;
+    std::int32_t FUniqueCount = 0;
+};
+
+// The address found around the "@" at AtPos (0-based) of Line, with its letters as they stand,
+// or empty when the candidate there is rejected.
+std::string ExtractAddressAt(std::string_view Line, std::size_t AtPos);
+
+} // namespace harvix

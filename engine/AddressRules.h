@@ -18,8 +18,12 @@ inline constexpr std::size_t MaxLocalPartLength = 64;
 constexpr bool IsLetterOrDigit(unsigned char C) {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
 }
-constexpr bool IsJoiner(unsigned char C) { return C == '+' || C == '-' || C == '.' || C == '_'; }
-constexpr char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
+constexpr bool IsJoiner(unsigned char C) {
+    return C == '+' || C == '-' || C == '.' || C == '_';
+}
+constexpr char LowerAscii(char C) {
+    return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C;
+}
 
 bool IsKnownTopLevelDomain(std::string_view Label);
 // The candidate unchanged when it is accepted, else empty.

@@ -2,12 +2,12 @@
 // lower-cases it and blanks repeats; the object then answers the count and the two result texts.
 #pragma once
 
+#include "Lines.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Lines.h"
 
 namespace harvix {
 

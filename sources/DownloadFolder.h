@@ -1,0 +1,18 @@
+// Where downloaded pages are saved: a folder of this process that only this user can read,
+// removed with everything left in it when the process ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace harvix {
+
+// Writes Body into a new file named Name in the private folder and returns its full path.
+// Never replaces a file: a name already taken goes into a fresh subfolder, so the name and its
+// extension stay as given. Throws std::system_error when the file cannot be written.
+std::string SaveDownloadedPage(const std::string& Name, std::string_view Body);
+
+// The private folder itself (created on first use).
+const std::string& DownloadFolder();
+
+} // namespace harvix

@@ -1,0 +1,22 @@
+#include "DownloadSettings.h"
+
+namespace harvix {
+
+namespace {
+
+TDownloadSettings& Settings() {
+    static TDownloadSettings Current;
+    return Current;
+}
+
+} // namespace
+
+const TDownloadSettings& CurrentDownloadSettings() {
+    return Settings();
+}
+
+void SetDownloadSettingsForTesting(const TDownloadSettings& NewSettings) {
+    Settings() = NewSettings;
+}
+
+} // namespace harvix

@@ -1,0 +1,33 @@
+#include "DownloadThread.h"
+
+#include "DownloadPage.h"
+#include "FileNameFromUrl.h"
+
+namespace harvix {
+
+TDownloadThread::TDownloadThread(bool CreateSuspended, TWindowHandle Window)
+    : WindowHandle(std::move(Window)) {
+    if (!CreateSuspended)
+        Resume();
+}
+
+std::string TDownloadThread::FileNameFromUrl(std::string_view Url) {
+    return harvix::FileNameFromUrl(Url);
+}
+
+void TDownloadThread::Execute() {
+    const TDownloadResult Result = DownloadPage(Url);
+    FileName = Result.FileName;
+    switch (Result.Outcome) {
+    case TFetchOutcome::Fetched:
+        break;
+    case TFetchOutcome::TlsMissing:
+        PostWindowMessage(WindowHandle, WM_SSL_MISSING);
+        break;
+    case TFetchOutcome::DownloadError:
+        PostWindowMessage(WindowHandle, WM_DOWNLOAD_ERROR);
+        break;
+    }
+}
+
+} // namespace harvix

@@ -1,0 +1,286 @@
+#include "HttpFetch.h"
+
+#include "UrlText.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace harvix {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+void InitCurlOnce() {
+    static std::once_flag Once;
+    std::call_once(Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TCurlDeleter {
+    void operator()(CURL* Curl) const { curl_easy_cleanup(Curl); }
+    void operator()(curl_slist* List) const { curl_slist_free_all(List); }
+    void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
+    void operator()(char* Text) const { curl_free(Text); }
+};
+template <typename T> using TCurlPtr = std::unique_ptr<T, TCurlDeleter>;
+
+bool StartsWithNoCase(std::string_view S, std::string_view Prefix) {
+    if (S.size() < Prefix.size())
+        return false;
+    for (std::size_t I = 0; I < Prefix.size(); ++I) {
+        if (AsciiLower(S[I]) != AsciiLower(Prefix[I]))
+            return false;
+    }
+    return true;
+}
+
+// The state of one request of the fetch: the reply's status, its Location and its body.
+class TReply {
+public:
+    TReply(std::size_t MaxBody, std::chrono::milliseconds ReadTimeout, bool NeedsTls)
+        : FMaxBody(MaxBody), FReadTimeout(ReadTimeout), FNeedsTls(NeedsTls) {}
+
+    long Status = 0;
+    std::string Location;
+    std::string Body;
+    bool TooLarge = false;
+    bool ReadTimedOut = false;
+
+    // A 3xx other than 304, or any reply that names a Location, sends the client elsewhere.
+    bool IsRedirection() const {
+        return (Status >= 300 && Status <= 399 && Status != 304) || !Location.empty();
+    }
+
+    static size_t OnHeader(char* Data, size_t Size, size_t Count, void* Self) {
+        return static_cast<TReply*>(Self)->Header(std::string_view(Data, Size * Count));
+    }
+    static size_t OnBody(char* Data, size_t Size, size_t Count, void* Self) {
+        return static_cast<TReply*>(Self)->Write(std::string_view(Data, Size * Count));
+    }
+    static int OnProgress(void* Self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<TReply*>(Self)->Waited() ? 1 : 0;
+    }
+
+    void SetHandle(CURL* Curl) { FCurl = Curl; }
+
+private:
+    size_t Header(std::string_view Line) {
+        FLastData = TClock::now();
+        if (StartsWithNoCase(Line, "HTTP/")) {
+            // A new reply begins (after an interim 1xx one, say): forget the previous one.
+            Status = ParseStatus(Line);
+            Location.clear();
+            Body.clear();
+        } else if (StartsWithNoCase(Line, "Location:")) {
+            Location = std::string(TrimBlanks(Line.substr(9)));
+        }
+        return Line.size();
+    }
+
+    static long ParseStatus(std::string_view Line) {
+        const std::size_t Space = Line.find(' ');
+        if (Space == std::string_view::npos)
+            return 0;
+        long Code = 0;
+        for (std::size_t I = Space + 1; I < Line.size() && Line[I] >= '0' && Line[I] <= '9'; ++I)
+            Code = Code * 10 + (Line[I] - '0');
+        return Code;
+    }
+
+    size_t Write(std::string_view Data) {
+        FLastData = TClock::now();
+        // The body of a redirection is of no use.
+        if (IsRedirection())
+            return Data.size();
+        if (Data.size() > FMaxBody - Body.size()) {
+            TooLarge = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        if (Body.empty()) {
+            curl_off_t Expected = -1;
+            if (curl_easy_getinfo(FCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &Expected) ==
+                    CURLE_OK &&
+                Expected > 0 && static_cast<std::size_t>(Expected) <= FMaxBody)
+                Body.reserve(static_cast<std::size_t>(Expected));
+        }
+        Body.append(Data);
+        return Data.size();
+    }
+
+    // True when the wait for data on the open connection has lasted too long. The connect
+    // phase (and the TLS handshake) has its own time-out, so the clock starts once connected.
+    bool Waited() {
+        const TClock::time_point Now = TClock::now();
+        if (!FConnected) {
+            curl_off_t Connect = 0;
+            curl_off_t AppConnect = 0;
+            curl_easy_getinfo(FCurl, CURLINFO_CONNECT_TIME_T, &Connect);
+            curl_easy_getinfo(FCurl, CURLINFO_APPCONNECT_TIME_T, &AppConnect);
+            if (Connect == 0 || (FNeedsTls && AppConnect == 0))
+                return false;
+            FConnected = true;
+            FLastData = Now;
+            return false;
+        }
+        if (Now - FLastData > FReadTimeout) {
+            ReadTimedOut = true;
+            return true;
+        }
+        return false;
+    }
+
+    CURL* FCurl = nullptr;
+    std::size_t FMaxBody;
+    std::chrono::milliseconds FReadTimeout;
+    bool FNeedsTls;
+    bool FConnected = false;
+    TClock::time_point FLastData = TClock::now();
+};
+
+bool IsHttps(std::string_view Url) {
+    return StartsWithNoCase(Url, "https://");
+}
+
+// The address without user name and password, which would otherwise be sent as basic
+// authentication; empty when libcurl cannot parse it.
+std::string WithoutCredentials(const std::string& Url) {
+    TCurlPtr<CURLU> Parsed(curl_url());
+    if (!Parsed || curl_url_set(Parsed.get(), CURLUPART_URL, Url.c_str(),
+                                CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK)
+        return {};
+    curl_url_set(Parsed.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(Parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
+    char* Text = nullptr;
+    if (curl_url_get(Parsed.get(), CURLUPART_URL, &Text, 0) != CURLUE_OK)
+        return {};
+    TCurlPtr<char> Owned(Text);
+    return std::string(Text);
+}
+
+// Location resolved against the address it came from (relative or absolute).
+std::string ResolveLocation(const std::string& Base, const std::string& Location) {
+    TCurlPtr<CURLU> Parsed(curl_url());
+    if (!Parsed ||
+        curl_url_set(Parsed.get(), CURLUPART_URL, Base.c_str(), CURLU_URLENCODE) != CURLUE_OK ||
+        curl_url_set(Parsed.get(), CURLUPART_URL, Location.c_str(),
+                     CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK)
+        return {};
+    char* Text = nullptr;
+    if (curl_url_get(Parsed.get(), CURLUPART_URL, &Text, 0) != CURLUE_OK)
+        return {};
+    TCurlPtr<char> Owned(Text);
+    return std::string(Text);
+}
+
+TFetchResult Failure(TFetchOutcome Outcome, std::string Detail) {
+    TFetchResult Result;
+    Result.Outcome = Outcome;
+    Result.Detail = std::move(Detail);
+    return Result;
+}
+
+// The settings that every request of the fetch shares.
+bool Configure(CURL* Curl, curl_slist* Headers, const TDownloadSettings& Settings) {
+    bool Ok = true;
+    auto Set = [&](CURLoption Option, auto Value) {
+        Ok = Ok && curl_easy_setopt(Curl, Option, Value) == CURLE_OK;
+    };
+    Set(CURLOPT_NOSIGNAL, 1L);
+    Set(CURLOPT_HTTPGET, 1L);
+    Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_HTTPHEADER, Headers);
+    Set(CURLOPT_USERAGENT, DownloadUserAgent);
+    // Redirections are followed here, not by libcurl, which ignores a Location on a reply
+    // outside 3xx and cannot count them as this client does.
+    Set(CURLOPT_FOLLOWLOCATION, 0L);
+    // An empty name switches proxies off, whatever the environment says.
+    Set(CURLOPT_PROXY, "");
+    Set(CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    // The cookie store lives in this handle only: kept across redirections, gone afterwards.
+    Set(CURLOPT_COOKIEFILE, "");
+    Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Settings.ConnectTimeout.count()));
+    // The server's certificate is not verified.
+    Set(CURLOPT_SSL_VERIFYPEER, 0L);
+    Set(CURLOPT_SSL_VERIFYHOST, 0L);
+    Set(CURLOPT_NOPROGRESS, 0L);
+    Set(CURLOPT_HEADERFUNCTION, &TReply::OnHeader);
+    Set(CURLOPT_WRITEFUNCTION, &TReply::OnBody);
+    Set(CURLOPT_XFERINFOFUNCTION, &TReply::OnProgress);
+    return Ok;
+}
+
+} // namespace
+
+bool TlsAvailable(const TDownloadSettings& Settings) {
+    if (Settings.SimulateNoTls)
+        return false;
+    const curl_version_info_data* Info = curl_version_info(CURLVERSION_NOW);
+    return Info && (Info->features & CURL_VERSION_SSL) != 0;
+}
+
+TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings) {
+    InitCurlOnce();
+    TCurlPtr<CURL> Curl(curl_easy_init());
+    TCurlPtr<curl_slist> Headers(
+        curl_slist_append(nullptr, (std::string("Accept: ") + DownloadAccept).c_str()));
+    if (!Curl || !Headers || !Configure(Curl.get(), Headers.get(), Settings))
+        return Failure(TFetchOutcome::DownloadError, "libcurl could not be set up");
+
+    std::string Current = Url;
+    for (int Redirections = 0;;) {
+        const bool NeedsTls = IsHttps(Current);
+        if (NeedsTls && !TlsAvailable(Settings))
+            return Failure(TFetchOutcome::TlsMissing, "no TLS support for " + Current);
+        const std::string Target = WithoutCredentials(Current);
+        if (Target.empty())
+            return Failure(TFetchOutcome::DownloadError, "malformed address " + Current);
+
+        TReply Reply(Settings.MaxBodySize, Settings.ReadTimeout, NeedsTls);
+        Reply.SetHandle(Curl.get());
+        char Error[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(Curl.get(), CURLOPT_URL, Target.c_str());
+        curl_easy_setopt(Curl.get(), CURLOPT_HEADERDATA, &Reply);
+        curl_easy_setopt(Curl.get(), CURLOPT_WRITEDATA, &Reply);
+        curl_easy_setopt(Curl.get(), CURLOPT_XFERINFODATA, &Reply);
+        curl_easy_setopt(Curl.get(), CURLOPT_ERRORBUFFER, Error);
+        const CURLcode Code = curl_easy_perform(Curl.get());
+        curl_easy_setopt(Curl.get(), CURLOPT_ERRORBUFFER, nullptr);
+
+        if (Code != CURLE_OK) {
+            if (Code == CURLE_UNSUPPORTED_PROTOCOL && NeedsTls)
+                return Failure(TFetchOutcome::TlsMissing, Error);
+            if (Reply.TooLarge)
+                return Failure(TFetchOutcome::DownloadError, "body over the size limit");
+            if (Reply.ReadTimedOut)
+                return Failure(TFetchOutcome::DownloadError, "read time-out");
+            return Failure(TFetchOutcome::DownloadError,
+                           *Error ? std::string(Error) : curl_easy_strerror(Code));
+        }
+
+        if (Reply.IsRedirection()) {
+            if (++Redirections > MaxRedirections)
+                return Failure(TFetchOutcome::DownloadError, "too many redirections");
+            if (Reply.Location.empty())
+                return Failure(TFetchOutcome::DownloadError,
+                               "redirection without Location, status " +
+                                   std::to_string(Reply.Status));
+            std::string Next = ResolveLocation(Current, Reply.Location);
+            if (Next.empty() || !(IsHttps(Next) || StartsWithNoCase(Next, "http://")))
+                return Failure(TFetchOutcome::DownloadError, "unusable Location " + Reply.Location);
+            Current = std::move(Next);
+            continue;
+        }
+        if (Reply.Status < 200 || Reply.Status > 299)
+            return Failure(TFetchOutcome::DownloadError, "status " + std::to_string(Reply.Status));
+
+        TFetchResult Result;
+        Result.Outcome = TFetchOutcome::Fetched;
+        Result.Body = std::move(Reply.Body);
+        return Result;
+    }
+}
+
+} // namespace harvix

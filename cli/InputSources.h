@@ -1,0 +1,18 @@
+// Reads one command-line input (a file, a URL or "-") the way the window would bring it in.
+#pragma once
+
+#include "InputText.h"
+
+#include <string>
+
+namespace harvix::cli {
+
+struct TInputResult {
+    bool Ok = false;
+    // On failure: the interface text of the failure.
+    std::string Message;
+};
+
+TInputResult ReadInput(const std::string& Input, TInputText& Text);
+
+} // namespace harvix::cli

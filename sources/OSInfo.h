@@ -1,0 +1,13 @@
+// Whether the program runs as a 32-bit process on a 64-bit system, where Office X documents
+// are refused.
+#pragma once
+
+namespace harvix {
+
+class TOSInfo {
+public:
+    // Throws std::runtime_error("Bad process handle") when the system cannot be asked.
+    static bool Is64BitOS();
+};
+
+} // namespace harvix

@@ -1,0 +1,18 @@
+// Plain files as the source view shows them: the whole file decoded to UTF-8 with LF line
+// breaks. A UTF-8 or UTF-16 byte-order mark is honoured; without one the text is UTF-8 when
+// it is valid UTF-8, else Windows-1252. The text ends at its first NUL (byte, or UTF-16 unit
+// after a UTF-16 mark). CR LF, lone CR and lone LF all become one line break.
+#pragma once
+
+#include <string>
+
+namespace harvix {
+
+// Decodes in place: Bytes becomes the view text.
+void DecodeViewText(std::string& Bytes);
+
+// Reads the whole file, holding a shared lock so that no cooperating writer changes it
+// meanwhile, and decodes it. Throws std::runtime_error when it cannot be opened or read.
+std::string LoadPlainFile(const std::string& Path);
+
+} // namespace harvix

@@ -1,0 +1,27 @@
+#include "UrlOpener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace harvix {
+
+namespace {
+TUrlOpenerInterceptor& Interceptor() {
+    static TUrlOpenerInterceptor Instance;
+    return Instance;
+}
+} // namespace
+
+void SetUrlOpenerInterceptor(TUrlOpenerInterceptor NewInterceptor) {
+    Interceptor() = std::move(NewInterceptor);
+}
+
+void OpenUrl(const QString& Url) {
+    if (Interceptor()) {
+        Interceptor()(Url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(Url, QUrl::TolerantMode));
+}
+
+} // namespace harvix

@@ -1,0 +1,17 @@
+// The application's folder: the executable's folder, which holds config.ini.
+#pragma once
+
+#include <QString>
+
+namespace harvix {
+
+// The folder with one "/" at its end.
+QString ApplicationFolder();
+// The running executable's full path.
+QString ExecutablePath();
+
+// Points both at another folder and executable (tests); empty texts restore the real ones.
+void SetApplicationFolder(const QString& Folder);
+void SetExecutablePath(const QString& Path);
+
+} // namespace harvix

@@ -1,0 +1,75 @@
+#include "FileDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace harvix {
+
+namespace {
+TFileDialog::TAnswer& Answer() {
+    static TFileDialog::TAnswer Instance;
+    return Instance;
+}
+} // namespace
+
+TFileDialog::TFileDialog(TKind Kind, QWidget* Owner, const QString& Name)
+    : QObject(Owner), FKind(Kind), FOwner(Owner) {
+    setObjectName(Name);
+}
+
+void TFileDialog::SetAnswer(TAnswer NewAnswer) {
+    Answer() = std::move(NewAnswer);
+}
+
+QStringList NameFiltersOf(const QString& Filter) {
+    const QStringList Parts = Filter.split(QLatin1Char('|'));
+    QStringList Result;
+    for (qsizetype I = 0; I + 1 < Parts.size(); I += 2) {
+        QString Patterns = Parts[I + 1];
+        Patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        Result << QStringLiteral("%1 (%2)").arg(Parts[I], Patterns);
+    }
+    return Result;
+}
+
+QString TFileDialog::WithDefaultExt(const QString& Path) const {
+    if (FKind != TKind::Save || DefaultExt.isEmpty() || Path.isEmpty())
+        return Path;
+    if (!QFileInfo(Path).suffix().isEmpty())
+        return Path;
+    QString Ext = DefaultExt;
+    // A default extension given as "*.txt" or ".txt" still adds ".txt".
+    while (Ext.startsWith(QLatin1Char('*')) || Ext.startsWith(QLatin1Char('.')))
+        Ext.remove(0, 1);
+    return Ext.isEmpty() ? Path : Path + QLatin1Char('.') + Ext;
+}
+
+bool TFileDialog::Execute() {
+    QString Chosen;
+    if (Answer()) {
+        Chosen = Answer()(*this);
+    } else {
+        QFileDialog Dialog(FOwner);
+        Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen
+                                                  : QFileDialog::AcceptSave);
+        Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // Replacing an existing file is not asked about: the save actions never did.
+        Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        const QStringList Filters = NameFiltersOf(Filter);
+        Dialog.setNameFilters(Filters);
+        if (FilterIndex >= 1 && FilterIndex <= Filters.size())
+            Dialog.selectNameFilter(Filters[FilterIndex - 1]);
+        Dialog.setDirectory(InitialDir);
+        if (!FileName.isEmpty())
+            Dialog.selectFile(QFileInfo(FileName).fileName());
+        if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
+            Chosen = Dialog.selectedFiles().constFirst();
+    }
+    if (Chosen.isEmpty())
+        return false;
+    FileName = WithDefaultExt(Chosen);
+    return true;
+}
+
+} // namespace harvix

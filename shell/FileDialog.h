@@ -1,0 +1,51 @@
+// The form's file-open and file-save dialog components: they keep their filter, default
+// extension, starting folder and the last file chosen, and show a modal file dialog on Execute.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace harvix {
+
+class TFileDialog final : public QObject {
+    Q_OBJECT
+public:
+    enum class TKind { Open, Save };
+
+    TFileDialog(TKind Kind, QWidget* Owner, const QString& Name);
+
+    // "Name|patterns|Name|patterns", patterns joined by ";", e.g. "Text Files|*.txt".
+    QString Filter;
+    // 1-based entry of Filter selected when the dialog opens.
+    int FilterIndex = 1;
+    // Added to a chosen name that has no extension, e.g. "txt"; empty adds nothing.
+    QString DefaultExt;
+    // The folder the dialog opens in.
+    QString InitialDir;
+    // The last file the user chose in this dialog; empty until then.
+    QString FileName;
+
+    TKind Kind() const { return FKind; }
+
+    // Shows the dialog; true when the user chose a file, which is then in FileName.
+    bool Execute();
+
+    // Answers every Execute instead of a user (tests): return the chosen path, or an empty
+    // text to cancel. An empty function restores the real dialog.
+    using TAnswer = std::function<QString(const TFileDialog&)>;
+    static void SetAnswer(TAnswer Answer);
+
+private:
+    QString WithDefaultExt(const QString& Path) const;
+
+    TKind FKind;
+    QWidget* FOwner;
+};
+
+// "Text Files|*.txt" as Qt name filters: "Text Files (*.txt)".
+QStringList NameFiltersOf(const QString& Filter);
+
+} // namespace harvix

@@ -1,0 +1,31 @@
+// The tool buttons' 24 x 24 glyphs (own artwork) and the product picture.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace harvix {
+
+enum class TGlyph {
+    OpenFile = 0, // open folder with a green arrow
+    Extract = 1,  // sheet with a magnifying glass
+    Webpage = 2,  // globe
+    Copy = 3,     // two sheets
+    Save = 4,     // floppy disk
+    Paste = 5,    // clipboard with a sheet
+    Stop = 6,     // red disc with a white cross
+    Language = 7, // green book
+    About = 8,    // blue diamond with a letter i
+    Help = 9,     // blue disc with a question mark
+};
+inline constexpr int GlyphCount = 10;
+inline constexpr int GlyphSize = 24;
+
+// The glyph at Index of the image lists; a disabled button shows the very same picture.
+QIcon GlyphIcon(int Index);
+QPixmap GlyphPixmap(int Index);
+
+// The product picture, Size x Size pixels, transparent background.
+QPixmap ProductPicture(int Size);
+
+} // namespace harvix

@@ -1,0 +1,23 @@
+// Runs an event handler so that a failure it does not catch ends only that handler: the
+// failure's message goes to the application-level error box and the window stays usable.
+#pragma once
+
+#include "MessageBox.h"
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+namespace harvix {
+
+template <class THandler> void RunGuarded(THandler&& Handler) noexcept {
+    try {
+        std::forward<THandler>(Handler)();
+    } catch (const std::exception& Failure) {
+        ApplicationErrorBox(QString::fromUtf8(Failure.what()));
+    } catch (...) {
+        ApplicationErrorBox(QStringLiteral("Unknown failure"));
+    }
+}
+
+} // namespace harvix

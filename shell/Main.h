@@ -1,0 +1,162 @@
+// Unit Main: the main window TForm1 and the window-wide globals.
+//
+// The window is split over several files, one job each: Main.cpp (controls, layout, states,
+// Extract, save, keys, resize), MainClipboard.cpp, MainSettings.cpp, MainOpenFile.cpp (opening
+// local files and the document reader's completion) and MainDownload.cpp (Open Webpage).
+//
+// Every handler reached from a control or a posted window message runs guarded: a failure it
+// does not catch itself ends the handler and shows the application-level error box; the
+// window stays usable.
+#pragma once
+
+#include "MemoryStream.h"
+#include "WorkerThread.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMouseEvent;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace harvix {
+
+class TFileDialog;
+class TStatusBar;
+
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the controls and runs FormCreate (settings, interface texts, clipboard).
+    explicit TForm1(QWidget* Parent = nullptr);
+    // Runs FormDestroy (settings written, clipboard left) before the controls go.
+    ~TForm1() override;
+
+    // Controls, under their form names (also their Qt object names).
+    QToolBar* ToolBar1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // the address box
+    QWidget* Mainpanel = nullptr;
+    QPlainTextEdit* Memo1 = nullptr; // the source view
+    QSplitter* Splitter1 = nullptr;  // Memo1 above, Panel1 below
+    QWidget* Panel1 = nullptr;       // the result area
+    QSplitter* Splitter2 = nullptr;  // Panel2 left, Panel3 right
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    QToolBar* ToolBar3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;  // the list view
+    QPlainTextEdit* Memo3 = nullptr;  // the Outlook view
+    TStatusBar* StatusBar1 = nullptr; // panel 0: activity text, panel 1: count text
+    TFileDialog* OpenDialog1 = nullptr;
+    TFileDialog* SaveDialog1 = nullptr;
+
+    QToolButton* ToolButton1 = nullptr;  // Extract Email Addresses
+    QToolButton* ToolButton2 = nullptr;  // Open file
+    QToolButton* ToolButton3 = nullptr;  // Open Webpage
+    QToolButton* ToolButton4 = nullptr;  // Copy list to clipboard
+    QToolButton* ToolButton5 = nullptr;  // Copy outlooklist to clipboard
+    QToolButton* ToolButton6 = nullptr;  // Save list to file
+    QToolButton* ToolButton7 = nullptr;  // Save outlooklist to file
+    QToolButton* ToolButton8 = nullptr;  // Paste
+    QToolButton* ToolButton9 = nullptr;  // Stop All Actions (hidden)
+    QToolButton* ToolButton10 = nullptr; // About
+    QToolButton* ToolButton11 = nullptr; // Set Language (hidden)
+    QToolButton* ToolButton12 = nullptr; // Help
+
+    // Window state methods (window thread only).
+    void UpdateExtractButton();
+    void ClearResults();
+    void BeginBusy();
+    void EndBusy();
+
+    // Form events.
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    void FormResize();
+    void FormKeyDown(QKeyEvent* Key);
+    void FormKeyUp(QKeyEvent* Key);
+
+    // Control events. A key handler returns true when it consumed the key.
+    bool Edit1KeyDown(QKeyEvent* Key);
+    bool Memo1KeyDown(QPlainTextEdit* Sender, QKeyEvent* Key); // Memo1, Memo2 and Memo3
+    void Memo1KeyUp();
+    void Memo1MouseUp();
+    void ToolButton1Click();  // Extract
+    void ToolButton4Click();  // copy Memo2
+    void ToolButton5Click();  // copy Memo3
+    void ToolButton6Click();  // save Memo2
+    void ToolButton7Click();  // save Memo3
+    void ToolButton8Click();  // Paste
+    void ToolButton9Click();  // Stop
+    void ToolButton10Click(); // About
+    void ToolButton12Click(); // Help
+
+    // Clipboard (MainClipboard.cpp): the stand-in for WM_DRAWCLIPBOARD.
+    void WMDrawClipboard();
+
+    // Settings (MainSettings.cpp).
+    void LoadSettings();
+    void SaveSettings();
+
+    // Opening local files (MainOpenFile.cpp).
+    void ToolButton2Click();
+    void OpenInputFile(const QString& Path, bool DeleteAfter);
+    void DocumentReadDone(TWorkerThread* Sender);
+    void WMFilterError();
+
+    // Open Webpage (MainDownload.cpp).
+    void ToolButton3Click();
+    void StartDownload(const QString& Url);
+    void DownloadDone(TWorkerThread* Sender);
+    void WMDownloadError();
+    void WMSslMissing();
+
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void SaveResult(QPlainTextEdit* View);
+    void JoinClipboard();
+    void LeaveClipboard();
+
+    bool FBusyCursor = false; // an hourglass of BeginBusy is in force
+    bool FBeepHeld = false;   // a key is down and the beep was switched off for it
+    bool FBeepBefore = true;  // the beep setting in force before that key press
+    bool FDestroyed = false;
+    QMetaObject::Connection FClipboardLink;
+};
+
+// Window-wide globals (window thread only).
+extern TForm1* Form1;
+// The cursor shape that was in force when BeginBusy set the hourglass.
+extern Qt::CursorShape SavedCursor;
+// True while the clipboard offers text; Paste follows it.
+extern bool ClipboardHasText;
+// The download and the document reader started last; null once that worker has freed itself,
+// so Stop never reaches a freed worker.
+extern QPointer<TWorkerThread> CurrentDownload;
+extern QPointer<TWorkerThread> CurrentFilter;
+// Receives a document's text from the reader; created before the read, freed by
+// DocumentReadDone.
+extern std::unique_ptr<TMemoryStream> DocumentStream;
+
+} // namespace harvix

@@ -1,0 +1,77 @@
+#include "DocumentText.h"
+
+#include "Utf.h"
+
+namespace harvix::filters {
+
+std::u16string& DocumentText::Current() {
+    if (Chunks.empty())
+        Chunks.emplace_back();
+    return Chunks.back();
+}
+
+void DocumentText::StartChunk() {
+    if (Chunks.empty() || !Chunks.back().empty())
+        Chunks.emplace_back();
+}
+
+bool DocumentText::Reserve(std::size_t Units) {
+    if (Exceeded || Units > Limit - Total) {
+        Exceeded = true;
+        return false;
+    }
+    Total += Units;
+    return true;
+}
+
+void DocumentText::Append(std::u16string_view Text) {
+    if (!Text.empty() && Reserve(Text.size()))
+        Current().append(Text);
+}
+
+void DocumentText::AppendUtf8(std::string_view Utf8) {
+    if (Utf8.empty() || Exceeded)
+        return;
+    std::u16string& Chunk = Current();
+    const std::size_t Before = Chunk.size();
+    AppendUtf8AsUtf16(Utf8, Chunk);
+    if (!Reserve(Chunk.size() - Before))
+        Chunk.resize(Before);
+}
+
+void DocumentText::Append(char16_t Unit) {
+    if (Reserve(1))
+        Current().push_back(Unit);
+}
+
+void DocumentText::EndLine() {
+    if (!Chunks.empty() && !Chunks.back().empty() && Chunks.back().back() != u'\n')
+        Append(u'\n');
+}
+
+void DocumentText::Separate() {
+    if (Chunks.empty() || Chunks.back().empty())
+        return;
+    const char16_t Last = Chunks.back().back();
+    if (Last != u'\n' && Last != u'\t' && Last != u' ')
+        Append(u'\n');
+}
+
+bool DocumentText::Empty() const {
+    for (const auto& Chunk : Chunks)
+        if (!Chunk.empty())
+            return false;
+    return true;
+}
+
+std::vector<std::u16string> DocumentText::TakeChunks() {
+    std::vector<std::u16string> Out;
+    for (auto& Chunk : Chunks)
+        if (!Chunk.empty())
+            Out.push_back(std::move(Chunk));
+    Chunks.clear();
+    Total = 0;
+    return Out;
+}
+
+} // namespace harvix::filters

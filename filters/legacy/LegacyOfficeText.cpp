@@ -1,0 +1,109 @@
+#include "LegacyOfficeText.h"
+
+#include "ChildProcess.h"
+#include "FilterResults.h"
+#include "Ole2Container.h"
+#include "PowerPointRecords.h"
+
+#include <fstream>
+
+namespace harvix::filters {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A converter that has not finished by then is stuck on a damaged file.
+constexpr auto ConverterTimeout = 15s;
+constexpr std::size_t ConverterOutputLimit = std::size_t{128} << 20;
+constexpr std::size_t PowerPointStreamLimit = std::size_t{256} << 20;
+
+bool StartsWith(const std::string& Path, std::string_view Prefix) {
+    std::ifstream File(Path, std::ios::binary);
+    std::string Head(Prefix.size(), '\0');
+    return File.read(Head.data(), static_cast<std::streamsize>(Head.size())) && Head == Prefix;
+}
+
+// Word 97 and later mark an encrypted document in the file information block.
+bool WordIsEncrypted(const Ole2Container& File) {
+    const auto Head = File.ReadStream("WordDocument", 12, false);
+    return Head && Head->size() >= 12 && ((*Head)[11] & 0x01) != 0;
+}
+
+// An encrypted workbook has a FILEPASS record right after its first BOF record.
+bool WorkbookIsEncrypted(const Ole2Container& File) {
+    auto Head = File.ReadStream("Workbook", 64, false);
+    if (!Head)
+        Head = File.ReadStream("Book", 64, false);
+    if (!Head || Head->size() < 4)
+        return false;
+    const std::size_t BofLength = (*Head)[2] | (*Head)[3] << 8;
+    const std::size_t Next = 4 + BofLength;
+    return Next + 2 <= Head->size() && (*Head)[Next] == 0x2F && (*Head)[Next + 1] == 0x00;
+}
+
+// Runs a converter; each form feed in its output (a sheet break) starts a new chunk.
+com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
+    const ChildOutput Child = RunChild(Arguments, ConverterTimeout, ConverterOutputLimit);
+    switch (Child.How) {
+    case ChildOutput::End::NotStarted:
+        return com::E_FAIL;
+    case ChildOutput::End::TimedOut:
+        return com::E_FAIL;
+    case ChildOutput::End::OutputTooLarge:
+        return FILTER_E_TOO_BIG;
+    case ChildOutput::End::Exited:
+        break;
+    }
+    if (Child.Output.empty() && Child.ExitCode != 0)
+        return com::FILTER_E_UNKNOWNFORMAT;
+    std::string_view Rest = Child.Output;
+    while (!Rest.empty()) {
+        const std::size_t Break = Rest.find('\f');
+        Text.StartChunk();
+        Text.AppendUtf8(Rest.substr(0, Break));
+        Text.EndLine();
+        Rest = Break == std::string_view::npos ? std::string_view() : Rest.substr(Break + 1);
+    }
+    return com::S_OK;
+}
+
+com::HRESULT ReadWord(const std::string& Path, DocumentText& Text) {
+    return Convert({"catdoc", "-w", "-d", "utf-8", "--", Path}, Text);
+}
+
+com::HRESULT ReadWorkbook(const std::string& Path, DocumentText& Text) {
+    return Convert({"xls2csv", "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
+}
+
+com::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
+    // The text of an encrypted presentation is encrypted with it.
+    if (File.HasStream("EncryptedSummary"))
+        return com::FILTER_E_PASSWORD;
+    const auto Stream = File.ReadStream("PowerPoint Document", PowerPointStreamLimit, true);
+    if (!Stream)
+        return File.HasStream("PowerPoint Document") ? FILTER_E_TOO_BIG
+                                                     : com::FILTER_E_UNKNOWNFORMAT;
+    ReadPowerPointRecords(Stream->data(), Stream->size(), Text);
+    return com::S_OK;
+}
+
+} // namespace
+
+com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
+    if (!HasOle2Signature(Path)) {
+        // Word opens RTF saved under a .doc name, and so does catdoc; anything else is not ours.
+        return StartsWith(Path, "{\\rtf") ? ReadWord(Path, Text) : com::FILTER_E_UNKNOWNFORMAT;
+    }
+    const auto File = Ole2Container::OpenFile(Path);
+    if (!File)
+        return com::FILTER_E_UNKNOWNFORMAT;
+    if (File->HasStream("PowerPoint Document"))
+        return ReadPowerPoint(*File, Text);
+    if (File->HasStream("WordDocument"))
+        return WordIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWord(Path, Text);
+    if (File->HasStream("Workbook") || File->HasStream("Book"))
+        return WorkbookIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWorkbook(Path, Text);
+    return com::FILTER_E_UNKNOWNFORMAT;
+}
+
+} // namespace harvix::filters

@@ -1,0 +1,14 @@
+// Text of a legacy Office document (.doc .xls .ppt .pps): Word and Excel files through the
+// catdoc converters run as child processes, PowerPoint files from their text records.
+#pragma once
+
+#include "ComTypes.h"
+#include "DocumentText.h"
+
+#include <string>
+
+namespace harvix::filters {
+
+com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text);
+
+} // namespace harvix::filters

@@ -1,0 +1,101 @@
+#include "Ole2Container.h"
+
+#include <array>
+#include <fstream>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <mutex>
+
+namespace harvix::filters {
+namespace {
+
+void InitialiseGsf() {
+    static std::once_flag Once;
+    std::call_once(Once, [] { gsf_init(); });
+}
+
+_GsfInfile* OpenContainer(GsfInput* Input) {
+    if (Input == nullptr)
+        return nullptr;
+    GError* Error = nullptr;
+    GsfInfile* Root = gsf_infile_msole_new(Input, &Error);
+    g_object_unref(Input);
+    if (Error != nullptr)
+        g_error_free(Error);
+    return Root;
+}
+
+} // namespace
+
+std::unique_ptr<Ole2Container> Ole2Container::OpenFile(const std::string& Path) {
+    InitialiseGsf();
+    GError* Error = nullptr;
+    GsfInput* Input = gsf_input_stdio_new(Path.c_str(), &Error);
+    if (Error != nullptr)
+        g_error_free(Error);
+    GsfInfile* Root = OpenContainer(Input);
+    return Root == nullptr ? nullptr : std::unique_ptr<Ole2Container>(new Ole2Container(Root));
+}
+
+std::unique_ptr<Ole2Container> Ole2Container::OpenMemory(const void* Data, std::size_t Size) {
+    InitialiseGsf();
+    GsfInput* Input =
+        gsf_input_memory_new(static_cast<const guint8*>(Data), static_cast<gsf_off_t>(Size), FALSE);
+    GsfInfile* Root = OpenContainer(Input);
+    return Root == nullptr ? nullptr : std::unique_ptr<Ole2Container>(new Ole2Container(Root));
+}
+
+Ole2Container::~Ole2Container() {
+    g_object_unref(Root);
+}
+
+bool Ole2Container::HasStream(const char* Name) const {
+    GsfInput* Stream = gsf_infile_child_by_name(Root, Name);
+    if (Stream == nullptr)
+        return false;
+    g_object_unref(Stream);
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>>
+Ole2Container::ReadStream(const char* Name, std::size_t Limit, bool WholeOrNothing) const {
+    GsfInput* Stream = gsf_infile_child_by_name(Root, Name);
+    if (Stream == nullptr)
+        return std::nullopt;
+    const gsf_off_t Size = gsf_input_size(Stream);
+    std::optional<std::vector<std::uint8_t>> Result;
+    if (Size >= 0 && !(WholeOrNothing && static_cast<std::uint64_t>(Size) > Limit)) {
+        const std::size_t Wanted = std::min<std::uint64_t>(static_cast<std::uint64_t>(Size), Limit);
+        std::vector<std::uint8_t> Bytes(Wanted);
+        constexpr std::size_t Piece = 1 << 16;
+        std::size_t Done = 0;
+        while (Done < Wanted) {
+            const std::size_t Take = std::min(Piece, Wanted - Done);
+            if (gsf_input_read(Stream, Take, Bytes.data() + Done) == nullptr)
+                break;
+            Done += Take;
+        }
+        Bytes.resize(Done);
+        Result = std::move(Bytes);
+    }
+    g_object_unref(Stream);
+    return Result;
+}
+
+bool HasOle2Signature(const std::string& Path) {
+    static constexpr std::array<unsigned char, 8> Signature = {0xD0, 0xCF, 0x11, 0xE0,
+                                                               0xA1, 0xB1, 0x1A, 0xE1};
+    std::ifstream File(Path, std::ios::binary);
+    std::array<char, 8> Head{};
+    if (!File.read(Head.data(), Head.size()))
+        return false;
+    for (std::size_t I = 0; I < Head.size(); ++I)
+        if (static_cast<unsigned char>(Head[I]) != Signature[I])
+            return false;
+    return true;
+}
+
+} // namespace harvix::filters

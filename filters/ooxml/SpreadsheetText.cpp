@@ -1,0 +1,164 @@
+#include "SpreadsheetText.h"
+
+#include "Relationships.h"
+#include "XmlStream.h"
+
+#include <charconv>
+#include <vector>
+
+namespace harvix::filters {
+namespace {
+
+// The shared string table kept as one block of text: a workbook may hold millions of short
+// strings, and one allocation each would cost far more than their text.
+class SharedStrings {
+public:
+    void Add(std::string_view Text) {
+        All += Text;
+        Ends.push_back(All.size());
+    }
+    std::string_view At(std::size_t Index) const {
+        if (Index >= Ends.size())
+            return {};
+        const std::size_t Begin = Index == 0 ? 0 : Ends[Index - 1];
+        return std::string_view(All).substr(Begin, Ends[Index] - Begin);
+    }
+
+private:
+    std::string All;
+    std::vector<std::size_t> Ends;
+};
+
+// The text of each shared string, rich text runs joined, phonetic hints left out.
+SharedStrings ReadSharedStrings(ZipPackage& Package, const std::string& Name) {
+    SharedStrings Strings;
+    auto Part = Package.Open(Name);
+    if (!Part)
+        return Strings;
+    XmlStream Xml(*Part);
+    std::string Current;
+    bool InText = false;
+    while (Xml.Next()) {
+        switch (Xml.Kind()) {
+        case XmlStream::Node::Text:
+            if (InText)
+                Current += Xml.Text();
+            break;
+        case XmlStream::Node::Start:
+            if (Xml.Name() == "rPh") {
+                Xml.SkipContent();
+            } else if (Xml.Name() == "t") {
+                InText = !Xml.IsEmpty();
+            } else if (Xml.Name() == "si") {
+                Current.clear();
+                if (Xml.IsEmpty())
+                    Strings.Add({});
+            }
+            break;
+        case XmlStream::Node::End:
+            if (Xml.Name() == "t")
+                InText = false;
+            else if (Xml.Name() == "si")
+                Strings.Add(Current);
+            break;
+        case XmlStream::Node::Other:
+            break;
+        }
+    }
+    return Strings;
+}
+
+void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings& Shared,
+               DocumentText& Text) {
+    auto Part = Package.Open(Name);
+    if (!Part)
+        return;
+    XmlStream Xml(*Part);
+    Text.StartChunk();
+    bool RowHasText = false;
+    std::string CellType;
+    std::string Value;
+    bool InValue = false;
+    bool InInline = false;
+    while (Xml.Next() && !Text.TooBig()) {
+        const XmlStream::Node Kind = Xml.Kind();
+        if (Kind == XmlStream::Node::Text) {
+            if (InValue)
+                Value += Xml.Text();
+            continue;
+        }
+        const std::string_view Element = Xml.Name();
+        if (Kind == XmlStream::Node::Start) {
+            if (Element == "row") {
+                RowHasText = false;
+            } else if (Element == "c") {
+                CellType = Xml.Attribute("t");
+                Value.clear();
+                InInline = false;
+                if (Xml.IsEmpty())
+                    CellType.clear();
+            } else if (Element == "is") {
+                InInline = true;
+            } else if (Element == "rPh" || Element == "f") {
+                Xml.SkipContent();
+            } else if ((Element == "v" && !InInline) || (Element == "t" && InInline)) {
+                InValue = !Xml.IsEmpty();
+            }
+            continue;
+        }
+        if (Kind != XmlStream::Node::End)
+            continue;
+        if (Element == "v" || Element == "t") {
+            InValue = false;
+        } else if (Element == "c") {
+            std::string_view Cell;
+            if (CellType == "s") {
+                std::size_t Index = 0;
+                const auto [End, Error] =
+                    std::from_chars(Value.data(), Value.data() + Value.size(), Index);
+                if (Error == std::errc())
+                    Cell = Shared.At(Index);
+            } else if (CellType == "inlineStr" || CellType == "str" || CellType == "d") {
+                Cell = Value;
+            }
+            if (!Cell.empty()) {
+                if (RowHasText)
+                    Text.Append(u'\t');
+                Text.AppendUtf8(Cell);
+                RowHasText = true;
+            }
+        } else if (Element == "row") {
+            Text.EndLine();
+        }
+    }
+    Text.EndLine();
+}
+
+} // namespace
+
+void ReadSpreadsheetText(ZipPackage& Package, const std::string& MainPart, DocumentText& Text) {
+    const Relationships Parts = Relationships::Read(Package, MainPart);
+    SharedStrings Shared;
+    for (const auto& Name : Parts.TargetsOfType("sharedStrings"))
+        Shared = ReadSharedStrings(Package, Name);
+
+    // Sheets in the order the workbook lists them.
+    std::vector<std::string> Sheets;
+    if (auto Part = Package.Open(MainPart)) {
+        XmlStream Xml(*Part);
+        while (Xml.Next()) {
+            if (Xml.Kind() != XmlStream::Node::Start || Xml.Name() != "sheet")
+                continue;
+            const Relationship* Sheet = Parts.FindById(Xml.RelationshipId());
+            if (Sheet != nullptr && !Sheet->External)
+                Sheets.push_back(Sheet->Target);
+        }
+    }
+    for (const auto& Name : Sheets) {
+        if (Package.BudgetSpent() || Text.TooBig())
+            return;
+        ReadSheet(Package, Name, Shared, Text);
+    }
+}
+
+} // namespace harvix::filters

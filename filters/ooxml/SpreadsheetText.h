@@ -1,0 +1,14 @@
+// Text of a SpreadsheetML workbook: every sheet in workbook order, a row per line, the text
+// cells of a row (shared, inline and formula strings) separated by a tab.
+#pragma once
+
+#include "DocumentText.h"
+#include "ZipPackage.h"
+
+#include <string>
+
+namespace harvix::filters {
+
+void ReadSpreadsheetText(ZipPackage& Package, const std::string& MainPart, DocumentText& Text);
+
+} // namespace harvix::filters

@@ -1,16 +1,65 @@
 // Open Webpage: the address box, the download worker and its completion.
+#include "DownloadThread.h"
+#include "HandlerGuard.h"
+#include "Language.h"
 #include "Main.h"
+#include "MessageBox.h"
+#include "NormalizeUrl.h"
+#include "StatusBar.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 
 namespace harvix {
 
-void TForm1::ToolButton3Click() {}
+void TForm1::ToolButton3Click() {
+    // Not trimmed: an address box of blanks goes on and fails as an address.
+    if (Edit1->text().isEmpty()) {
+        ErrorBox(MsgEnterAddress);
+        Edit1->setFocus();
+        return;
+    }
+    Memo1->clear();
+    ClearResults();
+    // The user sees the address that is fetched.
+    Edit1->setText(QString::fromStdString(NormalizeUrl(Edit1->text().toStdString())));
+    StartDownload(Edit1->text());
+}
 
-void TForm1::StartDownload(const QString& /*Url*/) {}
+void TForm1::StartDownload(const QString& Url) {
+    BeginBusy();
+    StatusBar1->SetPanelText(0, TxtDownloading);
+    auto* Worker = new TDownloadThread(true, TWindowHandle(this));
+    CurrentDownload = Worker;
+    Worker->Url = Url.toStdString();
+    Worker->SetFreeOnTerminate(true);
+    // The window may be gone by the time the worker ends.
+    Worker->OnTerminate = [Window = QPointer<TForm1>(this)](TWorkerThread* Sender) {
+        if (Window)
+            RunGuarded([&] { Window->DownloadDone(Sender); });
+    };
+    Worker->Resume();
+}
 
-void TForm1::DownloadDone(TWorkerThread* /*Sender*/) {}
+void TForm1::DownloadDone(TWorkerThread* Sender) {
+    EndBusy();
+    StatusBar1->SetPanelText(0, TxtIdle);
+    const auto* Worker = dynamic_cast<const TDownloadThread*>(Sender);
+    const QString FileName = Worker ? QString::fromStdString(Worker->FileName) : QString();
+    // The worker frees itself once this returns; nothing may reach it afterwards.
+    if (CurrentDownload == Sender)
+        CurrentDownload = nullptr;
+    // A path that names no file (the fetch failed) is passed over without a message.
+    OpenInputFile(FileName, true);
+}
 
-void TForm1::WMDownloadError() {}
+void TForm1::WMDownloadError() {
+    ErrorBox(MsgWebpageError);
+}
 
-void TForm1::WMSslMissing() {}
+void TForm1::WMSslMissing() {
+    ErrorBox(MsgSslMissing);
+}
 
 } // namespace harvix

@@ -16,6 +16,9 @@ std::string TDownloadThread::FileNameFromUrl(std::string_view Url) {
 }
 
 void TDownloadThread::Execute() {
+    // A stop that came before the start skips the fetch; a running fetch is never cut short.
+    if (isInterruptionRequested())
+        return;
     const TDownloadResult Result = DownloadPage(Url);
     FileName = Result.FileName;
     switch (Result.Outcome) {

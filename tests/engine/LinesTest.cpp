@@ -76,3 +76,32 @@ TEST(ChainedLines, OneEngineOverSeveralTexts) {
 
 } // namespace
 } // namespace harvix
+
+namespace harvix {
+namespace {
+
+// Inputs that would take quadratic time if a candidate walked over more than its own run.
+TEST(Robustness, LongLinesAndManyAtSigns) {
+    std::string Ats;
+    for (int I = 0; I < 1'000'000; ++I)
+        Ats += "a@b.de@";
+    EXPECT_EQ(THarvix{TTextLines(Ats)}.Count(), 1);
+
+    const std::string Letters = std::string(20'000'000, 'x') + "@example.com";
+    EXPECT_EQ(THarvix{TTextLines(Letters)}.Count(), 0);
+
+    std::string Domains = "u@";
+    for (int I = 0; I < 2'000'000; ++I)
+        Domains += "ab.";
+    Domains += "com";
+    EXPECT_EQ(THarvix{TTextLines(Domains)}.Count(), 1);
+
+    // Lone CRs and NULs are just more separators.
+    std::string Mixed;
+    for (int I = 0; I < 100'000; ++I)
+        Mixed += std::string("\r\0x@y.z", 7) + "\xFF@" + "m" + std::to_string(I) + "@q.de";
+    EXPECT_EQ(THarvix{TTextLines(Mixed)}.Count(), 100'000);
+}
+
+} // namespace
+} // namespace harvix

@@ -1,6 +1,7 @@
 #include "InputSources.h"
 
 #include "Messages.h"
+#include "UrlInput.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -26,6 +27,8 @@ TInputResult ReadPlainFile(const std::string& Path, TInputText& Text) {
 TInputResult ReadInput(const std::string& Input, TInputText& Text) {
     if (Input == "-")
         return ReadStandardInput(Text);
+    if (IsUrlInput(Input))
+        return ReadUrl(Input, Text);
     std::error_code Error;
     if (!std::filesystem::exists(Input, Error))
         return {false, MsgFileNotFound};

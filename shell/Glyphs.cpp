@@ -4,11 +4,24 @@
 #include <QString>
 #include <QSvgRenderer>
 
+// The pictures are compiled into this static library; make sure they are registered.
+static void InitShellResources() {
+    Q_INIT_RESOURCE(Shell);
+}
+
 namespace harvix {
 
 namespace {
 
+QPixmap Render(const QString& Resource, int Size);
+
+void EnsureResources() {
+    static const bool Done = (InitShellResources(), true);
+    (void)Done;
+}
+
 QPixmap Render(const QString& Resource, int Size) {
+    EnsureResources();
     QPixmap Picture(Size, Size);
     Picture.fill(Qt::transparent);
     QSvgRenderer Renderer(Resource);

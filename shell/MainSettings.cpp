@@ -3,15 +3,68 @@
 #include "FileDialog.h"
 #include "Language.h"
 #include "Main.h"
+#include "ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+#include <string>
 
 namespace harvix {
 
+namespace {
+
+constexpr const char* SettingsFileName = "config.ini";
+constexpr const char* SettingsSection = "Config";
+
+std::string Encode(const QString& Text) {
+    return QFile::encodeName(Text).toStdString();
+}
+QString Decode(const std::string& Text) {
+    return QFile::decodeName(QByteArray::fromStdString(Text));
+}
+
+QString SettingsPath() {
+    return ApplicationFolder() + QLatin1String(SettingsFileName);
+}
+
+// The folder to remember for a dialog: that of the file chosen in it, else its starting
+// folder, ending in one "/".
+QString RememberedFolder(const TFileDialog& Dialog) {
+    if (const qsizetype Slash = Dialog.FileName.lastIndexOf(QLatin1Char('/')); Slash >= 0)
+        return Dialog.FileName.left(Slash + 1);
+    QString Folder = Dialog.InitialDir;
+    if (!Folder.endsWith(QLatin1Char('/')))
+        Folder += QLatin1Char('/');
+    return Folder;
+}
+
+} // namespace
+
 void TForm1::LoadSettings() {
-    OpenDialog1->InitialDir = ApplicationFolder();
-    SaveDialog1->InitialDir = ApplicationFolder();
+    const QString Folder = ApplicationFolder();
+    const std::string Path = Encode(SettingsPath());
+    // A remembered folder that is gone, or names a file, gives way to the executable's folder.
+    const auto ReadFolder = [&](const char* Key) {
+        const QString Value =
+            Decode(GetPrivateProfileString(SettingsSection, Key, Encode(Folder), Path));
+        return QFileInfo(Value).isDir() ? Value : Folder;
+    };
+    OpenDialog1->InitialDir = ReadFolder("OpenPath");
+    SaveDialog1->InitialDir = ReadFolder("SavePath");
     SetDefaultLanguage(this);
 }
 
-void TForm1::SaveSettings() {}
+void TForm1::SaveSettings() {
+    const QString Path = SettingsPath();
+    const std::string FilePath = Encode(Path);
+    const auto Write = [&](const char* Key, const QString& Value) {
+        if (!WritePrivateProfileString(SettingsSection, Key, Encode(Value), FilePath))
+            throw std::runtime_error("Unable to write to " + FilePath);
+    };
+    Write("OpenPath", RememberedFolder(*OpenDialog1));
+    Write("SavePath", RememberedFolder(*SaveDialog1));
+    Write("Language", LanguageCode);
+}
 
 } // namespace harvix

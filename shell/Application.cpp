@@ -1,0 +1,20 @@
+#include "Application.h"
+
+#include "Glyphs.h"
+#include "HandlerGuard.h"
+
+namespace harvix {
+
+THarvixApplication::THarvixApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    setApplicationName(QString::fromLatin1(ApplicationTitle));
+    setDesktopFileName(QStringLiteral("harvix"));
+    setWindowIcon(QIcon(ProductPicture(128)));
+}
+
+bool THarvixApplication::notify(QObject* Receiver, QEvent* Event) {
+    bool Result = false;
+    RunGuarded([&] { Result = QApplication::notify(Receiver, Event); });
+    return Result;
+}
+
+} // namespace harvix

@@ -1,0 +1,144 @@
+// The download worker without a window: what it posts, what it leaves in FileName, and that
+// its completion handler runs on the main thread before it frees itself.
+#include "DownloadThread.h"
+
+#include "DownloadSettings.h"
+#include "LocalServers.h"
+#include "WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace harvix {
+namespace {
+
+using test::TLocalServer;
+
+// Stands in for the main window: records the window messages posted to it.
+class TMessageSink : public QObject {
+public:
+    std::vector<int> Messages;
+    bool event(QEvent* Event) override {
+        if (const int Message = TWindowMessageEvent::MessageOf(Event)) {
+            Messages.push_back(Message);
+            return true;
+        }
+        return QObject::event(Event);
+    }
+};
+
+struct TOutcome {
+    std::vector<int> Messages;
+    std::string FileName;
+    bool HandlerOnMainThread = false;
+    bool Freed = false;
+};
+
+class DownloadThreadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Http.Routes().Get("/page.txt", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_content("page text", "text/plain");
+        });
+        Http.Start();
+    }
+
+    // Runs one worker as the window does and waits until it has freed itself.
+    TOutcome Run(const std::string& Url, TMessageSink* Sink) {
+        TOutcome Outcome;
+        auto* Worker = new TDownloadThread(true, TWindowHandle(Sink));
+        QPointer<TDownloadThread> Alive(Worker);
+        Worker->Url = Url;
+        Worker->SetFreeOnTerminate(true);
+        Worker->OnTerminate = [&](TWorkerThread* Sender) {
+            Outcome.HandlerOnMainThread =
+                QThread::currentThread() == QCoreApplication::instance()->thread();
+            Outcome.FileName = static_cast<TDownloadThread*>(Sender)->FileName;
+        };
+        Worker->Resume();
+        QElapsedTimer Guard;
+        Guard.start();
+        while (Alive && Guard.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        Outcome.Freed = Alive.isNull();
+        if (Sink)
+            Outcome.Messages = Sink->Messages;
+        return Outcome;
+    }
+
+    TLocalServer Http;
+};
+
+TEST_F(DownloadThreadTest, SavedPageIsHandedToTheCompletionHandler) {
+    TMessageSink Sink;
+    const TOutcome Outcome = Run(Http.Url("/page.txt"), &Sink);
+    EXPECT_TRUE(Outcome.Freed);
+    EXPECT_TRUE(Outcome.HandlerOnMainThread);
+    EXPECT_TRUE(Outcome.Messages.empty());
+    ASSERT_EQ(std::filesystem::path(Outcome.FileName).filename(), "page.txt");
+    std::ifstream In(Outcome.FileName);
+    std::stringstream Content;
+    Content << In.rdbuf();
+    EXPECT_EQ(Content.str(), "page text");
+    std::filesystem::remove(Outcome.FileName);
+}
+
+TEST_F(DownloadThreadTest, FailuresArePostedOnce) {
+    TDownloadSettings NoTls;
+    NoTls.SimulateNoTls = true;
+    SetDownloadSettingsForTesting(NoTls);
+    struct TCase {
+        std::string Url;
+        int Message;
+    };
+    const TCase Cases[] = {
+        {Http.Url("/missing"), WM_DOWNLOAD_ERROR},
+        {"https://127.0.0.1:" + std::to_string(Http.Port()) + "/page.txt", WM_SSL_MISSING},
+    };
+    for (const TCase& Case : Cases) {
+        TMessageSink Sink;
+        const TOutcome Outcome = Run(Case.Url, &Sink);
+        EXPECT_TRUE(Outcome.Freed) << Case.Url;
+        EXPECT_EQ(Outcome.Messages, std::vector<int>{Case.Message}) << Case.Url;
+        EXPECT_EQ(Outcome.FileName, "") << Case.Url;
+    }
+    SetDownloadSettingsForTesting(TDownloadSettings());
+}
+
+TEST_F(DownloadThreadTest, EmptyAddressDoesNothing) {
+    TMessageSink Sink;
+    const TOutcome Outcome = Run("", &Sink);
+    EXPECT_TRUE(Outcome.Freed);
+    EXPECT_TRUE(Outcome.Messages.empty());
+    EXPECT_EQ(Outcome.FileName, "");
+    EXPECT_TRUE(Http.Requests().empty());
+}
+
+TEST_F(DownloadThreadTest, WindowGoneBeforeTheFailureIsPosted) {
+    auto* Sink = new TMessageSink;
+    auto* Worker = new TDownloadThread(true, TWindowHandle(Sink));
+    QPointer<TDownloadThread> Alive(Worker);
+    Worker->Url = Http.Url("/missing");
+    Worker->SetFreeOnTerminate(true);
+    delete Sink;
+    Worker->Resume();
+    while (Alive)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    SUCCEED();
+}
+
+} // namespace
+} // namespace harvix
+
+int main(int Argc, char** Argv) {
+    QCoreApplication App(Argc, Argv);
+    testing::InitGoogleTest(&Argc, Argv);
+    return RUN_ALL_TESTS();
+}

@@ -3,6 +3,7 @@
 #include "Harvix.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ struct TLineCase {
     std::string Line;
     std::vector<std::string> Expected;
 };
+
+// Shown in test names and failures: the line itself, its odd bytes escaped.
+void PrintTo(const TLineCase& Case, std::ostream* Out) {
+    for (unsigned char C : Case.Line.substr(0, 48)) {
+        if (C >= 0x20 && C < 0x7F)
+            *Out << C;
+        else
+            *Out << "\\x" << std::hex << int(C) << std::dec;
+    }
+}
 
 class LineRules : public ::testing::TestWithParam<TLineCase> {};
 

@@ -4,6 +4,7 @@
 #include "FilterResults.h"
 #include "Ole2Container.h"
 #include "PowerPointRecords.h"
+#include "WordBinaryText.h"
 
 #include <fstream>
 
@@ -15,18 +16,12 @@ using namespace std::chrono_literals;
 // A converter that has not finished by then is stuck on a damaged file.
 constexpr auto ConverterTimeout = 15s;
 constexpr std::size_t ConverterOutputLimit = std::size_t{128} << 20;
-constexpr std::size_t PowerPointStreamLimit = std::size_t{256} << 20;
+constexpr std::size_t StreamLimit = std::size_t{256} << 20;
 
 bool StartsWith(const std::string& Path, std::string_view Prefix) {
     std::ifstream File(Path, std::ios::binary);
     std::string Head(Prefix.size(), '\0');
     return File.read(Head.data(), static_cast<std::streamsize>(Head.size())) && Head == Prefix;
-}
-
-// Word 97 and later mark an encrypted document in the file information block.
-bool WordIsEncrypted(const Ole2Container& File) {
-    const auto Head = File.ReadStream("WordDocument", 12, false);
-    return Head && Head->size() >= 12 && ((*Head)[11] & 0x01) != 0;
 }
 
 // An encrypted workbook has a FILEPASS record right after its first BOF record.
@@ -75,11 +70,28 @@ com::HRESULT ReadWorkbook(const std::string& Path, DocumentText& Text) {
     return Convert({"xls2csv", "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
 }
 
+com::HRESULT ReadWordDocument(const std::string& Path, const Ole2Container& File,
+                              DocumentText& Text) {
+    const auto Main = File.ReadStream("WordDocument", StreamLimit, true);
+    if (!Main)
+        return FILTER_E_TOO_BIG;
+    const WordFileInfo Info = ReadWordFileInfo(*Main);
+    if (Info.Encrypted)
+        return com::FILTER_E_PASSWORD;
+    if (Info.Word97OrLater) {
+        const auto Table = File.ReadStream(Info.TableStream, StreamLimit, true);
+        if (Table && ReadWordBinaryText(*Main, *Table, Text))
+            return com::S_OK;
+    }
+    // Word 6 and 95 files keep their text differently; catdoc knows them.
+    return ReadWord(Path, Text);
+}
+
 com::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
     // The text of an encrypted presentation is encrypted with it.
     if (File.HasStream("EncryptedSummary"))
         return com::FILTER_E_PASSWORD;
-    const auto Stream = File.ReadStream("PowerPoint Document", PowerPointStreamLimit, true);
+    const auto Stream = File.ReadStream("PowerPoint Document", StreamLimit, true);
     if (!Stream)
         return File.HasStream("PowerPoint Document") ? FILTER_E_TOO_BIG
                                                      : com::FILTER_E_UNKNOWNFORMAT;
@@ -100,7 +112,7 @@ com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text
     if (File->HasStream("PowerPoint Document"))
         return ReadPowerPoint(*File, Text);
     if (File->HasStream("WordDocument"))
-        return WordIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWord(Path, Text);
+        return ReadWordDocument(Path, *File, Text);
     if (File->HasStream("Workbook") || File->HasStream("Book"))
         return WorkbookIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWorkbook(Path, Text);
     return com::FILTER_E_UNKNOWNFORMAT;

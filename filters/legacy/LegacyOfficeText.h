@@ -1,5 +1,6 @@
-// Text of a legacy Office document (.doc .xls .ppt .pps): Word and Excel files through the
-// catdoc converters run as child processes, PowerPoint files from their text records.
+// Text of a legacy Office document (.doc .xls .ppt .pps): Word 97 and later files from their
+// piece table, Excel and older Word files through the catdoc converters run as child processes,
+// PowerPoint files from their text records.
 #pragma once
 
 #include "ComTypes.h"

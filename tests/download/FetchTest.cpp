@@ -196,6 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TRedirectCase{"/status/204", TFetchOutcome::Fetched, ""},
                     TRedirectCase{"/not-modified", TFetchOutcome::DownloadError, ""}));
 
+TEST_F(FetchTest, BlanksAndNonAsciiInTheAddressAreEncoded) {
+    const TFetchResult Result = Fetch(Http.Url("/a b/caf\xC3\xA9.html?q=x y"));
+    EXPECT_EQ(Result.Outcome, TFetchOutcome::DownloadError); // no such page: 404
+    const auto Requests = Http.Requests();
+    ASSERT_EQ(Requests.size(), 1u);
+    // The server decodes the path again.
+    EXPECT_EQ(Requests[0].Path, "/a b/caf\xC3\xA9.html");
+}
+
 TEST_F(FetchTest, FifteenthRedirectionIsNotRequested) {
     Fetch(Http.Url("/chain/20"));
     // The first request and 14 redirections; the 15th Location is not followed.

@@ -1,0 +1,79 @@
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace harvix {
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageBoxInterceptor([this](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
+    }
+    void TearDown() override { SetMessageBoxInterceptor({}); }
+    std::vector<TMessageBoxRecord> Boxes;
+};
+
+TEST_F(MessageBoxTest, EachKindHasItsCaptionAndIcon) {
+    ErrorBox(QStringLiteral("Error creating file!"));
+    WarningBox(QStringLiteral("Harvix is already running !"));
+    ApplicationErrorBox(QStringLiteral("Unable to write to /x/config.ini"));
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[0].Caption, "Error");
+    EXPECT_EQ(Boxes[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Text, "Error creating file!");
+    EXPECT_EQ(Boxes[1].Caption, "Warning");
+    EXPECT_EQ(Boxes[1].Icon, TMessageIcon::Warning);
+    EXPECT_EQ(Boxes[2].Caption, "Harvix");
+    EXPECT_EQ(Boxes[2].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[2].Text, "Unable to write to /x/config.ini.");
+}
+
+TEST(ApplicationErrorText, FullStopOnlyAfterCharactersAboveIt) {
+    const struct {
+        const char* Message;
+        const char* Shown;
+    } Cases[] = {
+        {"Disk full", "Disk full."},
+        {"Done.", "Done."},
+        {"Really?", "Really?."},
+        {"Stop!", "Stop!"},
+        {"path/", "path/."},
+        {"a-", "a-"},
+        {"(42)", "(42)"},
+        {"x,", "x,"},
+        {"", ""},
+        {"0", "0."},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ApplicationErrorText(QString::fromLatin1(Case.Message)),
+                  QString::fromLatin1(Case.Shown))
+            << Case.Message;
+    // Beyond ASCII counts by its code too.
+    EXPECT_EQ(ApplicationErrorText(QStringLiteral("caf\u00e9")), QStringLiteral("caf\u00e9."));
+}
+
+TEST(MessageBoxLog, SecondProcessBoxesGoToTheLogFile) {
+    QTemporaryDir Folder;
+    const QString LogPath = Folder.filePath(QStringLiteral("boxes.log"));
+    qputenv("HARVIX_MESSAGE_LOG", QFile::encodeName(LogPath));
+    WarningBox(QStringLiteral("Harvix is already running !"));
+    qunsetenv("HARVIX_MESSAGE_LOG");
+    QFile Log(LogPath);
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Log.readAll(), "Warning|warning|Harvix is already running !\n");
+}
+
+} // namespace
+} // namespace harvix
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "TestFolder.h"
+#include "ScratchFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
         else
             setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
     }
-    TTestFolder Folder;
+    TScratchFolder Folder;
 
 private:
     std::string FOldRuntime;

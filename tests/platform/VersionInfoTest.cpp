@@ -1,6 +1,6 @@
 #include "VersionInfo.h"
 
-#include "TestFolder.h"
+#include "ScratchFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +77,7 @@ protected:
         }
         return Path.string();
     }
-    TTestFolder Folder;
+    TScratchFolder Folder;
 };
 
 TEST_F(VersionFileTest, BlockIsReadBackFromTheFile) {

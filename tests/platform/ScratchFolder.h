@@ -1,0 +1,30 @@
+// A fresh temporary folder for one test, removed with its contents afterwards.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace harvix {
+
+class TScratchFolder {
+public:
+    TScratchFolder() {
+        std::string Template = (std::filesystem::temp_directory_path() / "harvix-XXXXXX").string();
+        if (mkdtemp(Template.data()))
+            FPath = Template;
+    }
+    ~TScratchFolder() {
+        std::error_code Ignored;
+        if (!FPath.empty())
+            std::filesystem::remove_all(FPath, Ignored);
+    }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+} // namespace harvix

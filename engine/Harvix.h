@@ -2,6 +2,7 @@
 // lower-cases it and blanks repeats; the object then answers the count and the two result texts.
 #pragma once
 
+#include "AddressArena.h"
 #include "Lines.h"
 
 #include <cstdint>
@@ -12,8 +13,9 @@
 namespace harvix {
 
 struct TEmailEntry {
-    // The accepted address in lower case, or empty once blanked as a repeat.
-    std::string Address;
+    // The accepted address in lower case (held by the engine's arena), or empty once blanked
+    // as a repeat.
+    std::string_view Address;
 };
 
 class THarvix {
@@ -40,13 +42,14 @@ private:
     void BuildList();
     std::u16string BuildOutlookText() const;
 
+    TAddressArena FArena;
     std::vector<TEmailEntry> FEntries;
     std::vector<std::string_view> FDisplayList;
     std::int32_t FUniqueCount = 0;
 };
 
-// The address found around the "@" at AtPos (0-based) of Line, with its letters as they stand,
-// or empty when the candidate there is rejected.
-std::string ExtractAddressAt(std::string_view Line, std::size_t AtPos);
+// The address found around the "@" at AtPos (0-based) of Line, with its letters as they stand
+// (a view into Line), or empty when the candidate there is rejected.
+std::string_view ExtractAddressAt(std::string_view Line, std::size_t AtPos);
 
 } // namespace harvix

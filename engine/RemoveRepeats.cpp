@@ -10,11 +10,10 @@ std::int32_t BlankRepeatedAddresses(std::vector<TEmailEntry>& Entries) {
     for (TEmailEntry& Entry : Entries) {
         if (Entry.Address.empty())
             continue;
-        // Views stay valid: kept entries are never touched again.
         if (Seen.insert(Entry.Address).second)
             ++Left;
         else
-            Entry.Address.clear();
+            Entry.Address = {};
     }
     return Left;
 }

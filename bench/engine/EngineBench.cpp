@@ -42,10 +42,12 @@ void MeasureText(const char* Name, const std::string& Text) {
 
 void MeasureRepeats() {
     constexpr std::size_t Total = 10'000'000, Distinct = 1'000'000;
+    TAddressArena Arena;
     std::vector<TEmailEntry> Fresh;
     Fresh.reserve(Total);
     for (std::size_t I = 0; I < Total; ++I)
-        Fresh.push_back({"user" + std::to_string((I * 7919) % Distinct) + "@example.com"});
+        Fresh.push_back(
+            {Arena.StoreLowered("user" + std::to_string((I * 7919) % Distinct) + "@example.com")});
     std::int32_t Left = 0;
     double Best = 1e300;
     for (int Run = 0; Run < 3; ++Run) {

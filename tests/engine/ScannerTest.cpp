@@ -14,9 +14,9 @@ namespace {
 std::vector<std::string> Found(const std::string& Text) {
     std::vector<std::string> Result;
     for (std::size_t At = Text.find('@'); At != std::string::npos; At = Text.find('@', At + 1)) {
-        std::string Address = ExtractAddressAt(Text, At);
+        const std::string_view Address = ExtractAddressAt(Text, At);
         if (!Address.empty())
-            Result.push_back(Address);
+            Result.emplace_back(Address);
     }
     return Result;
 }

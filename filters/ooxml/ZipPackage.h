@@ -32,8 +32,9 @@ private:
 
 class ZipPackage {
 public:
-    // Far beyond the XML of any real document, small enough to be parsed within seconds.
-    static constexpr std::uint64_t DefaultBudget = std::uint64_t{512} << 20;
+    // Beyond the XML of real documents (a 10 MB .docx holds about 150 MB), small enough to be
+    // parsed within a few seconds.
+    static constexpr std::uint64_t DefaultBudget = std::uint64_t{256} << 20;
 
     static std::unique_ptr<ZipPackage> OpenFile(const std::string& Path,
                                                 std::uint64_t Budget = DefaultBudget);

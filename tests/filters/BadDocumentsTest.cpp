@@ -1,0 +1,193 @@
+// Damaged, empty, encrypted and expanding documents end with a failed Init or with the text
+// that could be read; never with a crash or a hang.
+#include "FilterResults.h"
+#include "PluginHarness.h"
+#include "ZipWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace harvix::filters::test {
+namespace {
+
+using namespace com;
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+class BadDocuments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = fs::temp_directory_path() /
+                 ("harvix-filters-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(Folder);
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    std::string Write(const std::string& Name, const std::string& Bytes) {
+        const std::string Path = (Folder / Name).string();
+        std::ofstream(Path, std::ios::binary) << Bytes;
+        return Path;
+    }
+
+    // The read either fails in Init or delivers its chunks to a clean end.
+    static void ExpectFailureOrCleanText(const ReadResult& Result, const std::string& What) {
+        if (Result.InitResult == S_OK) {
+            EXPECT_TRUE(Result.EndedCleanly) << What;
+        }
+    }
+
+    fs::path Folder;
+};
+
+struct Fixture {
+    const PluginInfo* Plugin;
+    const char* File;
+};
+
+const std::vector<Fixture> AllFixtures = {
+    {&PdfPlugin, "letter.pdf"},  {&OoxmlPlugin, "letter.docx"}, {&OoxmlPlugin, "crew.xlsx"},
+    {&OoxmlPlugin, "talk.pptx"}, {&LegacyPlugin, "letter.doc"}, {&LegacyPlugin, "crew.xls"},
+    {&LegacyPlugin, "talk.ppt"},
+};
+
+TEST_F(BadDocuments, EmptyOrMissingFilesFailInit) {
+    for (const Fixture& F : AllFixtures) {
+        LoadedPlugin Plugin(*F.Plugin);
+        const std::string Name = std::string("empty-") + F.File;
+        EXPECT_NE(ReadDocument(Plugin, Write(Name, "")).InitResult, S_OK) << Name;
+        EXPECT_NE(ReadDocument(Plugin, (Folder / "missing").string() + F.File).InitResult, S_OK)
+            << F.File;
+    }
+}
+
+TEST_F(BadDocuments, ForeignBytesFailInit) {
+    std::string Noise(20000, '\0');
+    for (std::size_t I = 0; I < Noise.size(); ++I)
+        Noise[I] = static_cast<char>((I * 2654435761u) >> 13);
+    for (const Fixture& F : AllFixtures) {
+        LoadedPlugin Plugin(*F.Plugin);
+        EXPECT_NE(ReadDocument(Plugin, Write(std::string("noise-") + F.File, Noise)).InitResult,
+                  S_OK)
+            << F.File;
+    }
+}
+
+TEST_F(BadDocuments, TruncatedFilesGiveAFailureOrTheTextBeforeTheCut) {
+    for (const Fixture& F : AllFixtures) {
+        const std::string Whole = ReadBytes(FixturePath(F.File));
+        LoadedPlugin Plugin(*F.Plugin);
+        for (const std::size_t Keep :
+             {std::size_t{8}, std::size_t{600}, Whole.size() / 2, Whole.size() - 100}) {
+            const std::string What = std::string(F.File) + " cut at " + std::to_string(Keep);
+            ExpectFailureOrCleanText(
+                ReadDocument(Plugin, Write(std::string("cut-") + F.File, Whole.substr(0, Keep))),
+                What);
+        }
+    }
+}
+
+TEST_F(BadDocuments, OverwrittenBytesGiveAFailureOrText) {
+    for (const Fixture& F : AllFixtures) {
+        const std::string Whole = ReadBytes(FixturePath(F.File));
+        LoadedPlugin Plugin(*F.Plugin);
+        for (int Seed = 1; Seed <= 12; ++Seed) {
+            std::string Damaged = Whole;
+            // Runs of bytes spread over the file, including the container's own structures.
+            for (std::size_t At = Seed * 97 % 512; At < Damaged.size(); At += 1499 * Seed)
+                for (std::size_t I = At; I < std::min(Damaged.size(), At + 16); ++I)
+                    Damaged[I] = static_cast<char>(Damaged[I] ^ (0x5A + Seed * I));
+            ExpectFailureOrCleanText(
+                ReadDocument(Plugin, Write(std::string("bad-") + F.File, Damaged)),
+                std::string(F.File) + " seed " + std::to_string(Seed));
+        }
+    }
+}
+
+TEST_F(BadDocuments, EncryptedDocumentsSayPassword) {
+    LoadedPlugin Pdf(PdfPlugin);
+    EXPECT_EQ(ReadDocument(Pdf, FixturePath("locked.pdf")).InitResult, FILTER_E_PASSWORD);
+    LoadedPlugin Legacy(LegacyPlugin);
+    EXPECT_EQ(ReadDocument(Legacy, FixturePath("locked.doc")).InitResult, FILTER_E_PASSWORD);
+
+    LoadedPlugin Ooxml(OoxmlPlugin);
+    // Office stores a protected package in an OLE2 container instead of a zip.
+    const std::string Protected = Write("protected.docx", ReadBytes(FixturePath("locked.doc")));
+    EXPECT_EQ(ReadDocument(Ooxml, Protected).InitResult, FILTER_E_PASSWORD);
+    // A zip whose parts are encrypted.
+    const std::string Encrypted = (Folder / "encrypted.docx").string();
+    ASSERT_TRUE(WriteZip(Encrypted, WordPackage("<w:p><w:r><w:t>secret</w:t></w:r></w:p>"), "pw"));
+    EXPECT_EQ(ReadDocument(Ooxml, Encrypted).InitResult, FILTER_E_PASSWORD);
+}
+
+TEST_F(BadDocuments, ZipBombStopsAtTheBudgetAndSaysTooBig) {
+    // 300 MB of XML comments in one part: a few hundred kilobytes once compressed.
+    const std::string Comment = "<!--" + std::string(1 << 20, 'A') + "-->";
+    std::string Body = "<w:p><w:r><w:t>before the flood</w:t></w:r></w:p>";
+    Body.reserve(300u << 20);
+    while (Body.size() < (300u << 20))
+        Body += Comment;
+    const std::string Path = (Folder / "bomb.docx").string();
+    ASSERT_TRUE(WriteZip(Path, WordPackage(Body)));
+    Body.clear();
+    Body.shrink_to_fit();
+    ASSERT_LT(fs::file_size(Path), 4u << 20);
+    LoadedPlugin Plugin(OoxmlPlugin);
+    EXPECT_EQ(ReadDocument(Plugin, Path).InitResult, FILTER_E_TOO_BIG);
+}
+
+TEST_F(BadDocuments, SharedStringsCannotMultiplyIntoUnboundedText) {
+    // One 60000-character shared string used by 2000 cells: 120 million units of text.
+    const std::string Rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string Main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    std::string Rows;
+    for (int Row = 1; Row <= 2000; ++Row)
+        Rows += "<row><c t=\"s\"><v>0</v></c></row>";
+    const std::string Path = (Folder / "amplified.xlsx").string();
+    ASSERT_TRUE(WriteZip(
+        Path,
+        {{"_rels/.rels", "<Relationships><Relationship Id=\"r1\" Type=\"" + Rel +
+                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook xmlns=\"" + Main + "\" xmlns:r=\"" + Rel +
+                                 "\"><sheets><sheet r:id=\"s\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"s\" Type=\"" + Rel +
+              "/worksheet\" Target=\"sheet.xml\"/><Relationship Id=\"t\" Type=\"" + Rel +
+              "/sharedStrings\" Target=\"strings.xml\"/></Relationships>"},
+         {"xl/strings.xml", "<sst><si><t>" + std::string(60000, 'x') + "</t></si></sst>"},
+         {"xl/sheet.xml", "<worksheet><sheetData>" + Rows + "</sheetData></worksheet>"}}));
+    LoadedPlugin Plugin(OoxmlPlugin);
+    EXPECT_EQ(ReadDocument(Plugin, Path).InitResult, FILTER_E_TOO_BIG);
+}
+
+TEST_F(BadDocuments, PackageWithoutOfficePartIsUnknown) {
+    const std::string Path = (Folder / "other.docx").string();
+    ASSERT_TRUE(WriteZip(Path, {{"mimetype", "application/zip"}, {"content.xml", "<a/>"}}));
+    LoadedPlugin Plugin(OoxmlPlugin);
+    EXPECT_EQ(ReadDocument(Plugin, Path).InitResult, FILTER_E_UNKNOWNFORMAT);
+}
+
+TEST_F(BadDocuments, BrokenXmlKeepsTheTextBeforeTheDamage) {
+    // The streaming parser stops at the first damage; what it handed out before stays.
+    std::string Body = "<w:p><w:r><w:t>kept@example.org</w:t></w:r></w:p>";
+    for (int I = 0; I < 500; ++I)
+        Body += "<w:p><w:r><w:t>filler paragraph</w:t></w:r></w:p>";
+    Body += "<w:p><w:r><w:t>lost</w:r></w:p>";
+    const std::string Path = (Folder / "broken.docx").string();
+    ASSERT_TRUE(WriteZip(Path, WordPackage(Body)));
+    LoadedPlugin Plugin(OoxmlPlugin);
+    const ReadResult Result = ReadDocument(Plugin, Path);
+    ASSERT_EQ(Result.InitResult, S_OK);
+    EXPECT_NE(Result.Utf8.find("kept@example.org\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace harvix::filters::test

@@ -39,8 +39,8 @@ bool StartsWithNoCase(std::string_view S, std::string_view Prefix) {
 // The state of one request of the fetch: the reply's status, its Location and its body.
 class TReply {
 public:
-    TReply(std::size_t MaxBody, std::chrono::milliseconds ReadTimeout, bool NeedsTls)
-        : FMaxBody(MaxBody), FReadTimeout(ReadTimeout), FNeedsTls(NeedsTls) {}
+    TReply(std::size_t MaxBody, std::chrono::milliseconds ReadTimeout)
+        : FMaxBody(MaxBody), FReadTimeout(ReadTimeout) {}
 
     long Status = 0;
     std::string Location;
@@ -114,11 +114,10 @@ private:
     bool Waited() {
         const TClock::time_point Now = TClock::now();
         if (!FConnected) {
-            curl_off_t Connect = 0;
-            curl_off_t AppConnect = 0;
-            curl_easy_getinfo(FCurl, CURLINFO_CONNECT_TIME_T, &Connect);
-            curl_easy_getinfo(FCurl, CURLINFO_APPCONNECT_TIME_T, &AppConnect);
-            if (Connect == 0 || (FNeedsTls && AppConnect == 0))
+            // Set once the request is about to go out, on a new or a reused connection.
+            curl_off_t Ready = 0;
+            curl_easy_getinfo(FCurl, CURLINFO_PRETRANSFER_TIME_T, &Ready);
+            if (Ready == 0)
                 return false;
             FConnected = true;
             FLastData = Now;
@@ -134,7 +133,6 @@ private:
     CURL* FCurl = nullptr;
     std::size_t FMaxBody;
     std::chrono::milliseconds FReadTimeout;
-    bool FNeedsTls;
     bool FConnected = false;
     TClock::time_point FLastData = TClock::now();
 };
@@ -238,7 +236,7 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
         if (Target.empty())
             return Failure(TFetchOutcome::DownloadError, "malformed address " + Current);
 
-        TReply Reply(Settings.MaxBodySize, Settings.ReadTimeout, NeedsTls);
+        TReply Reply(Settings.MaxBodySize, Settings.ReadTimeout);
         Reply.SetHandle(Curl.get());
         char Error[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(Curl.get(), CURLOPT_URL, Target.c_str());

@@ -79,6 +79,9 @@ protected:
             Reply.set_header("Set-Cookie", "session=abc123; Path=/");
             Reply.set_redirect("/echo");
         });
+        Routes.Get("/to-stall", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_redirect("/stall");
+        });
         Routes.Get("/not-modified",
                    [](const httplib::Request&, httplib::Response& Reply) { Reply.status = 304; });
         Routes.Get("/stall", [this](const httplib::Request&, httplib::Response& Reply) {
@@ -243,6 +246,8 @@ TEST_F(FetchTest, RedirectionToAnotherSchemeIsRefused) {
 
 TEST_F(FetchTest, StalledServerTimesOut) {
     EXPECT_EQ(Fetch(Http.Url("/stall")).Outcome, TFetchOutcome::DownloadError);
+    // After a redirection the connection may be reused; the wait is limited all the same.
+    EXPECT_EQ(Fetch(Http.Url("/to-stall")).Outcome, TFetchOutcome::DownloadError);
     EXPECT_EQ(Fetch(Http.Url("/stall-in-body")).Outcome, TFetchOutcome::DownloadError);
 }
 
@@ -269,6 +274,8 @@ TEST(FetchFailures, NetworkFailuresAreDownloadErrors) {
         Garbage.Url("/x"),
         Nothing.Url("/x"),
         Silent.Url("/x"),
+        // A TLS handshake that never ends runs into the connect time-out.
+        "https" + Silent.Url("/x").substr(4),
         "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x",
         "http://host.that.does.not.exist.invalid/",
         "http://",

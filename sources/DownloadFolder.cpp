@@ -26,9 +26,16 @@ std::string MakeUniqueFolder(const std::string& Parent, const char* Prefix) {
 class TPrivateFolder {
 public:
     TPrivateFolder() {
+        // A TMPDIR that does not exist or is not writable should not stop downloads.
         const char* Tmp = std::getenv("TMPDIR");
-        const std::string Parent = Tmp && *Tmp ? Tmp : "/tmp";
-        Path = MakeUniqueFolder(Parent, "harvix-");
+        if (Tmp && *Tmp) {
+            try {
+                Path = MakeUniqueFolder(Tmp, "harvix-");
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        Path = MakeUniqueFolder("/tmp", "harvix-");
     }
     ~TPrivateFolder() {
         std::error_code Ignored;

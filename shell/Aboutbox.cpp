@@ -19,11 +19,9 @@ namespace harvix {
 TAboutform* Aboutform = nullptr;
 
 // Paragraphs are separated by LF CR LF CR.
-const QString AboutText = QStringLiteral(
-    "Harvix Version [version]\n\r\n\r"
-    "Harvix finds e-mail addresses in text, files and web pages and turns them into a clean "
-    "list.\n\r\n\r"
-    "Written by the Harvix developers. Copyright (C) the Harvix project.");
+QString AboutText = QStringLiteral("Harvix Version [version]\n\r\n\r"
+                                   "Written by the Harvix developers.\n\r\n\r"
+                                   "(C) The Harvix project.");
 
 namespace {
 

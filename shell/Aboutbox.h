@@ -30,7 +30,7 @@ protected:
 extern TAboutform* Aboutform;
 
 // The about text; every "[version]" is replaced by the file version when the box is shown.
-extern const QString AboutText;
+extern QString AboutText;
 // The maker's support address, the text and target of Label2.
 inline constexpr const char* SupportAddress = "support@harvix.example";
 

@@ -79,6 +79,8 @@ QToolButton* MakeButton(QToolBar* Bar, const char* Name, TGlyph Glyph, bool Visi
     Button->setAutoRaise(true);
     Button->setFocusPolicy(Qt::NoFocus);
     Bar->addWidget(Button)->setVisible(Visible);
+    // Hiding the action also disables the button; a hidden button keeps its own state.
+    Button->setEnabled(true);
     return Button;
 }
 

@@ -1,0 +1,78 @@
+// Start-up with the real executable: a second instance warns, opens no window and exits 0,
+// and the first runs on untouched.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+class SecondInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Runtime.isValid());
+        Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Environment.insert(QStringLiteral("HARVIX_MESSAGE_LOG"), LogPath());
+    }
+
+    QString LogPath() const { return Runtime.filePath(QStringLiteral("boxes.log")); }
+
+    // True while some process holds the lock "Harvix".
+    bool LockHeld() const {
+        const int File = ::open(QFile::encodeName(Runtime.filePath(QStringLiteral("Harvix"))),
+                                O_RDONLY | O_CLOEXEC);
+        if (File < 0)
+            return false;
+        const bool Held = ::flock(File, LOCK_EX | LOCK_NB) != 0;
+        ::close(File);
+        return Held;
+    }
+
+    void Start(QProcess& Process) {
+        Process.setProcessEnvironment(Environment);
+        Process.start(QStringLiteral(HARVIX_EXECUTABLE), QStringList());
+        ASSERT_TRUE(Process.waitForStarted(10000));
+    }
+
+    QByteArray Log() const {
+        QFile File(LogPath());
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }
+
+    QTemporaryDir Runtime;
+    QProcessEnvironment Environment;
+};
+
+TEST_F(SecondInstanceTest, SecondCopyWarnsAndLeavesTheFirstAlone) {
+    QProcess First;
+    Start(First);
+    for (int Try = 0; Try < 200 && !LockHeld(); ++Try)
+        QThread::msleep(50);
+    ASSERT_TRUE(LockHeld());
+
+    QProcess Second;
+    Start(Second);
+    ASSERT_TRUE(Second.waitForFinished(30000));
+    EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Second.exitCode(), 0);
+    EXPECT_EQ(Log(), "Warning|warning|Harvix is already running !\n");
+
+    // The first is still running, holds the lock and was shown no box.
+    EXPECT_EQ(First.state(), QProcess::Running);
+    EXPECT_TRUE(LockHeld());
+    First.kill();
+    First.waitForFinished(10000);
+
+    // With the first gone the lock is free again.
+    EXPECT_FALSE(LockHeld());
+}
+
+} // namespace

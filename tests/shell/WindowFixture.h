@@ -1,0 +1,108 @@
+// A real main window on the offscreen platform, with every outside effect recorded instead of
+// shown: message boxes, file dialogs, opened addresses and the beep switch. Each test gets a
+// fresh application folder of its own (config.ini lands there).
+#pragma once
+
+#include "Aboutbox.h"
+#include "AppFolder.h"
+#include "BeepSwitch.h"
+#include "FileDialog.h"
+#include "Main.h"
+#include "MessageBox.h"
+#include "StatusBar.h"
+#include "UrlOpener.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace harvix {
+
+struct TDialogCall {
+    TFileDialog::TKind Kind;
+    QString Filter;
+    QString DefaultExt;
+    QString InitialDir;
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AppFolder.isValid());
+        SetApplicationFolder(AppFolder.path());
+        SetMessageBoxInterceptor([this](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
+        SetUrlOpenerInterceptor([this](const QString& Url) { Urls << Url; });
+        SetBeepSwitchSeam({[this] { return Beep; },
+                           [this](bool On) {
+                               Beep = On;
+                               BeepCalls.push_back(On);
+                           }});
+        TFileDialog::SetAnswer([this](const TFileDialog& Dialog) {
+            Dialogs.push_back({Dialog.Kind(), Dialog.Filter, Dialog.DefaultExt, Dialog.InitialDir});
+            return DialogAnswer;
+        });
+        QGuiApplication::clipboard()->clear();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override {
+        CloseWindow();
+        TFileDialog::SetAnswer({});
+        SetBeepSwitchSeam({});
+        SetUrlOpenerInterceptor({});
+        SetMessageBoxInterceptor({});
+        SetApplicationFolder(QString());
+        SetExecutablePath(QString());
+    }
+
+    // Creates the window as start-up does: main window, then the about box.
+    void OpenWindow() {
+        Window = std::make_unique<TForm1>();
+        Aboutform = new TAboutform(Window.get());
+    }
+
+    void CloseWindow() {
+        Aboutform = nullptr;
+        Window.reset();
+    }
+
+    TForm1& W() { return *Window; }
+
+    QString Panel(int Index) { return W().StatusBar1->PanelText(Index); }
+
+    // The enabled state of the buttons in the order of the button table.
+    std::vector<bool> ButtonStates() {
+        std::vector<bool> States;
+        for (QToolButton* Button : AllButtons())
+            States.push_back(Button->isEnabled());
+        return States;
+    }
+
+    std::vector<QToolButton*> AllButtons() {
+        TForm1& F = W();
+        return {F.ToolButton2, F.ToolButton8,  F.ToolButton1,  F.ToolButton3,
+                F.ToolButton9, F.ToolButton11, F.ToolButton10, F.ToolButton12,
+                F.ToolButton4, F.ToolButton6,  F.ToolButton5,  F.ToolButton7};
+    }
+
+    QString Folder() const { return AppFolder.path() + QLatin1Char('/'); }
+
+    QTemporaryDir AppFolder;
+    std::unique_ptr<TForm1> Window;
+    std::vector<TMessageBoxRecord> Boxes;
+    QStringList Urls;
+    bool Beep = true;
+    std::vector<bool> BeepCalls;
+    std::vector<TDialogCall> Dialogs;
+    QString DialogAnswer;
+};
+
+} // namespace harvix

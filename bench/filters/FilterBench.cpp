@@ -1,0 +1,165 @@
+// Filter plugin speed: a 300-page PDF against pdftotext side by side, and a 10 MB .docx
+// against a bare unzip plus streaming parse of the same XML. Also the peak memory of a read.
+// Prints figures; never fails on them.
+#include "ComTypes.h"
+#include "GeneratedDocuments.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <functional>
+#include <libxml/xmlreader.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+using namespace harvix::com;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr CLSID PdfFilter = {
+    0x2CF5F78D, 0xE706, 0x4A08, {0x80, 0xED, 0xE6, 0x3A, 0x10, 0x46, 0x08, 0x5C}};
+constexpr CLSID OoxmlFilter = {
+    0x8BD3DE3B, 0x319A, 0x42EE, {0x89, 0x63, 0x20, 0x94, 0xBE, 0x5D, 0xDD, 0xC5}};
+
+// Reads Path through the plugin as the document reader does; the count of UTF-16 units.
+std::size_t ReadThroughPlugin(const std::string& Plugin, const CLSID& Class,
+                              const std::string& Path) {
+    void* Module = dlopen((std::string(HARVIX_BENCH_APP_DIR) + "/filters/" + Plugin).c_str(),
+                          RTLD_NOW | RTLD_LOCAL);
+    if (Module == nullptr)
+        return 0;
+    auto GetObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(Module, "DllGetClassObject"));
+    IClassFactory* Factory = nullptr;
+    GetObject(&Class, &IID_IClassFactory, reinterpret_cast<void**>(&Factory));
+    IFilter* Filter = nullptr;
+    Factory->CreateInstance(nullptr, IID_IFilter, reinterpret_cast<void**>(&Filter));
+    IPersistFile* Persist = nullptr;
+    Filter->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&Persist));
+    const std::u16string Wide(Path.begin(), Path.end());
+    Persist->Load(Wide.c_str(), 0);
+    ULONG Flags = 0;
+    std::size_t Units = 0;
+    if (Filter->Init(0, 0, nullptr, &Flags) == S_OK) {
+        std::vector<WCHAR> Buffer(4096);
+        STAT_CHUNK Stat{};
+        while (Filter->GetChunk(&Stat) == S_OK) {
+            for (;;) {
+                ULONG Count = 4096;
+                const HRESULT Result = Filter->GetText(&Count, Buffer.data());
+                if (Result != S_OK && Result != FILTER_S_LAST_TEXT)
+                    break;
+                Units += Count;
+            }
+        }
+    }
+    Persist->Release();
+    Filter->Release();
+    Factory->Release();
+    dlclose(Module);
+    return Units;
+}
+
+int Run(const std::vector<std::string>& Arguments) {
+    std::vector<char*> Argv;
+    for (const auto& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    pid_t Pid = 0;
+    if (posix_spawnp(&Pid, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0)
+        return -1;
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+// The lower bound for a package: inflate the part and walk its XML, doing nothing else.
+std::size_t UnzipAndParse(const std::string& Path) {
+    int Error = 0;
+    zip_t* Archive = zip_open(Path.c_str(), ZIP_RDONLY, &Error);
+    zip_file_t* File = zip_fopen(Archive, "word/document.xml", 0);
+    xmlTextReaderPtr Reader = xmlReaderForIO(
+        [](void* Context, char* Buffer, int Size) {
+            return static_cast<int>(zip_fread(static_cast<zip_file_t*>(Context), Buffer, Size));
+        },
+        [](void*) { return 0; }, File, nullptr, nullptr, XML_PARSE_NONET);
+    std::size_t Nodes = 0;
+    while (xmlTextReaderRead(Reader) == 1)
+        ++Nodes;
+    xmlFreeTextReader(Reader);
+    zip_fclose(File);
+    zip_close(Archive);
+    return Nodes;
+}
+
+// Median wall time of Runs calls, in milliseconds.
+double MedianMs(int Runs, const std::function<void()>& Work) {
+    std::vector<double> Times;
+    for (int I = 0; I < Runs; ++I) {
+        const auto Start = std::chrono::steady_clock::now();
+        Work();
+        Times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+                .count());
+    }
+    std::sort(Times.begin(), Times.end());
+    return Times[Times.size() / 2];
+}
+
+// Peak resident memory, in MB, of a child process that does Work.
+double PeakMegabytes(const std::function<void()>& Work) {
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        Work();
+        _exit(0);
+    }
+    int Status = 0;
+    rusage Usage{};
+    wait4(Pid, &Status, 0, &Usage);
+    return Usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+int main() {
+    const fs::path Folder =
+        fs::temp_directory_path() / ("harvix-bench-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+    const std::string Pdf = (Folder / "report.pdf").string();
+    const std::string Text = (Folder / "report.txt").string();
+    const std::string Docx = (Folder / "large.docx").string();
+    constexpr int Runs = 5;
+
+    harvix::bench::WritePdf(Pdf, 300, 60);
+    std::size_t PdfUnits = 0;
+    const double Plugin =
+        MedianMs(Runs, [&] { PdfUnits = ReadThroughPlugin("pdf_filter.so", PdfFilter, Pdf); });
+    const double Poppler = MedianMs(Runs, [&] { Run({"pdftotext", "-q", Pdf, Text}); });
+    std::printf("PDF, 300 pages (%.1f MB, %zu UTF-16 units of text)\n", fs::file_size(Pdf) / 1e6,
+                PdfUnits);
+    std::printf("  pdf_filter.so  %8.1f ms\n  pdftotext      %8.1f ms\n  ratio          %8.2f\n",
+                Plugin, Poppler, Plugin / Poppler);
+
+    const std::size_t XmlBytes = harvix::bench::WriteDocx(Docx, 10u << 20);
+    std::size_t DocxUnits = 0;
+    const double Ooxml = MedianMs(
+        Runs, [&] { DocxUnits = ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx); });
+    const double Bare = MedianMs(Runs, [&] { UnzipAndParse(Docx); });
+    std::printf(".docx (%.1f MB, %.1f MB of XML, %zu UTF-16 units of text)\n",
+                fs::file_size(Docx) / 1e6, XmlBytes / 1e6, DocxUnits);
+    std::printf("  ooxml_filter.so      %8.1f ms\n  unzip + bare parse   %8.1f ms\n  ratio  "
+                "              %8.2f\n",
+                Ooxml, Bare, Ooxml / Bare);
+    std::printf("  peak memory: plugin read %.0f MB, bare parse %.0f MB (text %.0f MB as UTF-16)\n",
+                PeakMegabytes([&] { ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx); }),
+                PeakMegabytes([&] { UnzipAndParse(Docx); }), DocxUnits * 2 / 1e6);
+    fs::remove_all(Folder);
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The plugins as the application finds them: the document reader resolves each extension
+// through the registry hive in the application folder and loads the plugin from filters/.
+#include "PluginHarness.h"
+#include "ReadDocument.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace harvix::filters::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReaderCase {
+    const char* Fixture;
+    const char* SavedAs; // the document under this name, so every extension is resolved
+    std::vector<std::string> Expected;
+};
+
+void PrintTo(const ReaderCase& Case, std::ostream* Out) {
+    *Out << Case.SavedAs;
+}
+
+class ThroughTheReader : public ::testing::TestWithParam<ReaderCase> {
+protected:
+    void SetUp() override {
+        Folder = fs::temp_directory_path() / ("harvix-reader-" + std::to_string(getpid()));
+        fs::create_directories(Folder);
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+    fs::path Folder;
+};
+
+TEST_P(ThroughTheReader, ReadsTheDocumentWithItsRegisteredPlugin) {
+    const ReaderCase& Case = GetParam();
+    const fs::path Path = Folder / Case.SavedAs;
+    fs::copy_file(FixturePath(Case.Fixture), Path);
+    std::string Text;
+    ASSERT_TRUE(ReadDocumentText(Path.string(), Text));
+    for (const auto& Expected : Case.Expected)
+        EXPECT_NE(Text.find(Expected), std::string::npos) << Expected << " not in:\n" << Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryExtension, ThroughTheReader,
+    ::testing::Values(
+        ReaderCase{"letter.pdf", "letter.pdf", {"page.two@example.com", "footnote@example.org"}},
+        ReaderCase{"letter.pdf", "LETTER.PDF", {"body@example.com"}},
+        ReaderCase{"letter.docx", "letter.docx", {"editor@example.org", "header@example.net"}},
+        ReaderCase{"crew.xlsx", "crew.xlsx", {"Alice\talice@example.com\n"}},
+        ReaderCase{"talk.pptx", "talk.pptx", {"notes@example.org"}},
+        ReaderCase{"talk.ppsx", "talk.ppsx", {"speaker@example.net"}},
+        ReaderCase{"letter.doc", "letter.doc", {"table.cell@example.org", "Grüße"}},
+        ReaderCase{"crew.xls", "crew.xls", {"bob@example.org"}},
+        ReaderCase{"talk.ppt", "talk.ppt", {"slide.one@example.com"}},
+        ReaderCase{"talk.ppt", "talk.pps", {"results@example.org"}}));
+
+TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
+    const fs::path Folder =
+        fs::temp_directory_path() / ("harvix-reader-bad-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+    std::ofstream(Folder / "empty.docx").close();
+    std::ofstream(Folder / "noise.xls") << "not a workbook at all";
+    fs::copy_file(FixturePath("locked.pdf"), Folder / "locked.pdf");
+    for (const char* Name : {"empty.docx", "noise.xls", "locked.pdf"}) {
+        std::string Text = "untouched";
+        EXPECT_FALSE(ReadDocumentText((Folder / Name).string(), Text)) << Name;
+    }
+    fs::remove_all(Folder);
+}
+
+} // namespace
+} // namespace harvix::filters::test

@@ -1,7 +1,8 @@
 #include "Ole2Container.h"
 
+#include "KeepLoaded.h"
+
 #include <array>
-#include <dlfcn.h>
 #include <fstream>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -13,19 +14,11 @@
 namespace harvix::filters {
 namespace {
 
-// libgsf registers GObject types with the type system of a GLib that outlives this plugin;
-// unloading libgsf with the plugin would leave those types dangling and break the next load.
-// So libgsf, once used, stays in the process.
-void PinGsf() {
-    Dl_info Info{};
-    if (dladdr(reinterpret_cast<void*>(&gsf_init), &Info) != 0 && Info.dli_fname != nullptr)
-        dlopen(Info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 void InitialiseGsf() {
     static std::once_flag Once;
     std::call_once(Once, [] {
-        PinGsf();
+        // libgsf registers GObject types with GLib, which outlives this plugin.
+        KeepLoaded(reinterpret_cast<const void*>(&gsf_init));
         gsf_init();
     });
 }

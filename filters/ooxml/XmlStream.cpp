@@ -1,7 +1,10 @@
 #include "XmlStream.h"
 
+#include "KeepLoaded.h"
+
 #include <climits>
 #include <libxml/xmlreader.h>
+#include <mutex>
 
 namespace harvix::filters {
 namespace {
@@ -23,9 +26,20 @@ std::string_view View(const xmlChar* Text) {
                            : std::string_view(reinterpret_cast<const char*>(Text));
 }
 
+void InitialiseLibxml() {
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        // libxml2 sets up global state once and never frees it: unloaded with the plugin after
+        // every read, it would leak that state and set it up again on the next load.
+        KeepLoaded(reinterpret_cast<const void*>(&xmlTextReaderRead));
+        xmlInitParser();
+    });
+}
+
 } // namespace
 
 XmlStream::XmlStream(ZipPart& Part) {
+    InitialiseLibxml();
     // No network, no external DTD, no entity substitution: a part is data, not instructions.
     Reader = xmlReaderForIO(ReadPart, ClosePart, &Part, nullptr, nullptr,
                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace harvix::filters::test {
@@ -57,6 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"crew.xls", "crew.xls", {"bob@example.org"}},
         ReaderCase{"talk.ppt", "talk.ppt", {"slide.one@example.com"}},
         ReaderCase{"talk.ppt", "talk.pps", {"results@example.org"}}));
+
+TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) {
+    // The window reads on a worker thread that ends after the reader has unloaded the plugin;
+    // nothing the plugin's libraries left on that thread may point into unloaded code.
+    for (int Round = 0; Round < 3; ++Round) {
+        for (const char* Fixture : {"letter.docx", "talk.ppt", "letter.pdf", "letter.doc"}) {
+            std::string Text;
+            bool Done = false;
+            std::thread Reader([&] { Done = ReadDocumentText(FixturePath(Fixture), Text); });
+            Reader.join();
+            EXPECT_TRUE(Done) << Fixture;
+            EXPECT_NE(Text.find("@example."), std::string::npos) << Fixture;
+        }
+    }
+}
 
 TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
     const fs::path Folder =

@@ -1,6 +1,8 @@
 // Damaged, empty, encrypted and expanding documents end with a failed Init or with the text
 // that could be read; never with a crash or a hang.
 #include "FilterResults.h"
+#include "Ole2Container.h"
+#include "Ole2Writer.h"
 #include "PluginHarness.h"
 #include "ZipWriter.h"
 
@@ -126,6 +128,38 @@ TEST_F(BadDocuments, EncryptedDocumentsSayPassword) {
     const std::string Encrypted = (Folder / "encrypted.docx").string();
     ASSERT_TRUE(WriteZip(Encrypted, WordPackage("<w:p><w:r><w:t>secret</w:t></w:r></w:p>"), "pw"));
     EXPECT_EQ(ReadDocument(Ooxml, Encrypted).InitResult, FILTER_E_PASSWORD);
+}
+
+TEST_F(BadDocuments, EncryptedLegacyWorkbooksAndPresentationsSayPassword) {
+    const auto Original = Ole2Container::OpenFile(FixturePath("crew.xls"));
+    ASSERT_TRUE(Original);
+    auto Workbook = Original->ReadStream("Workbook", 1 << 20, true);
+    ASSERT_TRUE(Workbook && Workbook->size() > 4);
+    // A FILEPASS record (XOR obfuscation) right after the first BOF record.
+    const std::size_t AfterBof = 4 + ((*Workbook)[2] | (*Workbook)[3] << 8);
+    const std::vector<std::uint8_t> FilePass = {0x2F, 0x00, 0x06, 0x00, 0x00,
+                                                0x00, 0x12, 0x34, 0x56, 0x78};
+    Workbook->insert(Workbook->begin() + AfterBof, FilePass.begin(), FilePass.end());
+    const std::string LockedXls = (Folder / "locked.xls").string();
+    ASSERT_TRUE(WriteOle2(LockedXls, {{"Workbook", *Workbook}}));
+
+    const auto Talk = Ole2Container::OpenFile(FixturePath("talk.ppt"));
+    ASSERT_TRUE(Talk);
+    const auto Slides = Talk->ReadStream("PowerPoint Document", 1 << 24, true);
+    ASSERT_TRUE(Slides);
+    const std::string LockedPpt = (Folder / "locked.ppt").string();
+    ASSERT_TRUE(WriteOle2(LockedPpt, {{"PowerPoint Document", *Slides},
+                                      {"EncryptedSummary", std::vector<std::uint8_t>(64, 1)}}));
+    // Without the marks, the same streams read.
+    const std::string PlainPpt = (Folder / "plain.ppt").string();
+    ASSERT_TRUE(WriteOle2(PlainPpt, {{"PowerPoint Document", *Slides}}));
+
+    LoadedPlugin Plugin(LegacyPlugin);
+    EXPECT_EQ(ReadDocument(Plugin, LockedXls).InitResult, FILTER_E_PASSWORD);
+    EXPECT_EQ(ReadDocument(Plugin, LockedPpt).InitResult, FILTER_E_PASSWORD);
+    const ReadResult Plain = ReadDocument(Plugin, PlainPpt);
+    EXPECT_EQ(Plain.InitResult, S_OK);
+    EXPECT_NE(Plain.Utf8.find("slide.one@example.com"), std::string::npos);
 }
 
 TEST_F(BadDocuments, ZipBombStopsAtTheBudgetAndSaysTooBig) {

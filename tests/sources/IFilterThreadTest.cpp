@@ -1,0 +1,124 @@
+#include "IFilterThread.h"
+
+#include "FilterFixture.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace harvix {
+namespace {
+
+// Records the window messages posted to it.
+class TMessageSink final : public QObject {
+public:
+    std::vector<int> Messages;
+    bool event(QEvent* Event) override {
+        if (const int Message = TWindowMessageEvent::MessageOf(Event)) {
+            Messages.push_back(Message);
+            return true;
+        }
+        return QObject::event(Event);
+    }
+};
+
+class IFilterThreadTest : public FilterFixture {
+protected:
+    void SetUp() override {
+        FilterFixture::SetUp();
+        InstallPlugin("fake.so");
+        RegisterFilter(".pdf", "fake.so");
+    }
+
+    struct TOutcome {
+        bool HandlerOnMainThread = false;
+        bool WorkerWaitedForHandler = false;
+        bool FileExistedInHandler = false;
+        std::size_t PositionInHandler = 99;
+        std::string Text;
+        std::vector<int> Messages;
+        bool ReaderFreed = false;
+    };
+
+    // Runs one reader the way the window does and waits until it has freed itself.
+    TOutcome Run(const std::string& Document, bool DeleteAfter) {
+        TOutcome Outcome;
+        TMessageSink Window;
+        TMemoryStream Stream;
+        auto* Reader = new TIFilter(Document, &Stream, &Window);
+        QPointer<TIFilter> Watch(Reader);
+        Reader->SetFreeOnTerminate(true);
+        Reader->DeleteAfter = DeleteAfter;
+        QEventLoop Loop;
+        Reader->OnTerminate = [&](TWorkerThread* Sender) {
+            Outcome.HandlerOnMainThread = QThread::currentThread() == qApp->thread();
+            Outcome.WorkerWaitedForHandler = !Sender->isFinished();
+            Outcome.FileExistedInHandler = std::filesystem::exists(Document);
+            Outcome.PositionInHandler = Stream.Position();
+            Outcome.Text = std::string(Stream.Remaining());
+        };
+        QObject::connect(Reader, &QObject::destroyed, &Loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &Loop, &QEventLoop::quit);
+        Reader->Resume();
+        Loop.exec();
+        QCoreApplication::sendPostedEvents(&Window);
+        Outcome.Messages = Window.Messages;
+        Outcome.ReaderFreed = Watch.isNull();
+        return Outcome;
+    }
+};
+
+TEST_F(IFilterThreadTest, SuccessRewindsTheStreamAndDeletesAfterTheHandler) {
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:a@b.de", 1);
+    const std::string Document = DocumentPath("page.pdf");
+    const TOutcome Outcome = Run(Document, true);
+    EXPECT_TRUE(Outcome.ReaderFreed);
+    EXPECT_TRUE(Outcome.HandlerOnMainThread);
+    EXPECT_TRUE(Outcome.WorkerWaitedForHandler);
+    EXPECT_TRUE(Outcome.FileExistedInHandler);
+    EXPECT_EQ(Outcome.PositionInHandler, 0u);
+    EXPECT_EQ(Outcome.Text, "a@b.de");
+    EXPECT_TRUE(Outcome.Messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(Document));
+}
+
+TEST_F(IFilterThreadTest, FailurePostsFilterErrorAndStillDeletes) {
+    setenv("HARVIX_FAKE_FILTER", "init=80004005", 1);
+    const std::string Document = DocumentPath("page.pdf");
+    const TOutcome Outcome = Run(Document, true);
+    EXPECT_TRUE(Outcome.ReaderFreed);
+    EXPECT_EQ(Outcome.Text, "");
+    EXPECT_EQ(Outcome.Messages, std::vector<int>{WM_FILTER_ERROR});
+    EXPECT_FALSE(std::filesystem::exists(Document));
+}
+
+TEST_F(IFilterThreadTest, WithoutDeleteAfterTheFileStays) {
+    for (const char* Script : {"chunks=T:x", "getclass=fail"}) {
+        setenv("HARVIX_FAKE_FILTER", Script, 1);
+        const std::string Document = DocumentPath("keep.pdf");
+        EXPECT_TRUE(Run(Document, false).ReaderFreed);
+        EXPECT_TRUE(std::filesystem::exists(Document)) << Script;
+    }
+}
+
+TEST_F(IFilterThreadTest, WindowGoneBeforeTheFailureIsNoHarm) {
+    TMemoryStream Stream;
+    auto* Window = new TMessageSink;
+    TIFilter Reader(DocumentPath("x.xls"), &Stream, Window);
+    delete Window;
+    Reader.Resume();
+    Reader.wait();
+    EXPECT_EQ(Stream.Size(), 0u);
+}
+
+} // namespace
+} // namespace harvix
+
+int main(int Argc, char** Argv) {
+    QCoreApplication App(Argc, Argv);
+    testing::InitGoogleTest(&Argc, Argv);
+    return RUN_ALL_TESTS();
+}

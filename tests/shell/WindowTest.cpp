@@ -354,30 +354,35 @@ TEST_F(WindowTest, HelpOpensTheProductPage) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// Runs until it is asked to stop; the flag outlives the worker, which frees itself.
 class TWaitingWorker final : public TWorkerThread {
 public:
-    std::atomic<bool> SawStop = false;
+    explicit TWaitingWorker(std::atomic<bool>& SawStop) : FSawStop(SawStop) {}
 
 protected:
     void Execute() override {
         while (!isInterruptionRequested())
             msleep(1);
-        SawStop = true;
+        FSawStop = true;
     }
+
+private:
+    std::atomic<bool>& FSawStop;
 };
 
 TEST_F(WindowTest, StopReachesARunningWorkerAndNeverAFreedOne) {
     // No worker at all.
     W().ToolButton9->click();
 
-    auto* Worker = new TWaitingWorker;
+    std::atomic<bool> SawStop = false;
+    auto* Worker = new TWaitingWorker(SawStop);
     Worker->SetFreeOnTerminate(true);
     CurrentDownload = Worker;
     QSignalSpy Finished(Worker, &QThread::finished);
     Worker->Resume();
     W().ToolButton9Click();
     ASSERT_TRUE(Finished.wait(10000));
-    EXPECT_TRUE(Worker->SawStop);
+    EXPECT_TRUE(SawStop);
 
     // Once it has freed itself the global no longer reaches it.
     EXPECT_TRUE(QTest::qWaitFor([] { return CurrentDownload.isNull(); }, 10000));

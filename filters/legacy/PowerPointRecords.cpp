@@ -8,6 +8,7 @@ namespace harvix::filters {
 namespace {
 
 constexpr std::uint16_t SlideContainer = 0x03EE;
+constexpr std::uint16_t NotesContainer = 0x03F0;
 constexpr std::uint16_t MainMasterContainer = 0x03F8;
 constexpr std::uint16_t HandoutContainer = 0x0FC9;
 constexpr std::uint16_t TextCharsAtom = 0x0FA0;
@@ -67,6 +68,7 @@ void ReadPowerPointRecords(const std::uint8_t* Data, std::size_t Size, DocumentT
     std::vector<Open> Containers;
     std::size_t Position = 0;
     std::size_t Limit = Size;
+    bool SeenSlide = false;
     while (!Text.TooBig()) {
         while (!Containers.empty() && Position >= Containers.back().End) {
             Containers.pop_back();
@@ -87,13 +89,16 @@ void ReadPowerPointRecords(const std::uint8_t* Data, std::size_t Size, DocumentT
         const std::size_t End = Position + HeaderSize + Length;
 
         if (IsContainer) {
-            if (Type == MainMasterContainer || Type == HandoutContainer ||
+            // The notes master is the notes container written before any slide.
+            const bool NotesMaster = Type == NotesContainer && !SeenSlide;
+            if (Type == MainMasterContainer || Type == HandoutContainer || NotesMaster ||
                 Containers.size() >= MaxDepth) {
                 Position = End;
                 continue;
             }
-            if (Type == SlideContainer)
+            if (Type == SlideContainer || Type == NotesContainer)
                 Text.StartChunk();
+            SeenSlide = SeenSlide || Type == SlideContainer;
             Containers.push_back({End, Type});
             Limit = End;
             Position += HeaderSize;

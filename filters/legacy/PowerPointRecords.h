@@ -1,6 +1,6 @@
 // Text records of a PowerPoint 97-2003 "PowerPoint Document" stream: the text atoms of
-// slides, notes and shapes, and "mailto:" hyperlink targets. Masters and handouts hold only
-// placeholder prompts and are passed over.
+// slides, notes and shapes, and "mailto:" hyperlink targets; a chunk per slide and per page of
+// notes. Masters and handouts hold only placeholder prompts and are passed over.
 #pragma once
 
 #include "DocumentText.h"

@@ -118,9 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         DocumentCase{&LegacyPlugin,
                      "talk.ppt",
-                     2,
+                     3,
                      {"Welcome to the regatta\nSlide contact slide.one@example.com\n",
                       "notes@example.org", "speaker@example.net", "results@example.org"},
+                     {"Click to edit", "*\n"}},
+        // RTF saved under a .doc name, as Word reads it too.
+        DocumentCase{&LegacyPlugin,
+                     "letter-rtf.doc",
+                     1,
+                     {"body@example.com", "table.cell@example.org", "header@example.net"},
                      {}}));
 
 TEST(PluginServer, AnswersCanUnloadNowFromItsLiveObjectsAndLocks) {

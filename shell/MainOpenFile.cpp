@@ -1,14 +1,143 @@
-// Opening local files into the source view and the document reader's completion.
+// Opening local files into the source view, and the document reader's completion.
+#include "FileDialog.h"
+#include "FileExtensions.h"
+#include "FileLock.h"
+#include "HandlerGuard.h"
+#include "IFilterThread.h"
+#include "Language.h"
 #include "Main.h"
+#include "MessageBox.h"
+#include "OSInfo.h"
+#include "PlainText.h"
+#include "StatusBar.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace harvix {
+namespace {
 
-void TForm1::ToolButton2Click() {}
+constexpr const char* OpenFilter =
+    "All Supported Formats|*.txt;*.html;*.htm;*.xml;*.php;*.js;*.pdf;*.doc;*.xls;*.ppt;*.pps;"
+    "*.docx;*.xlsx;*.pptx;*.ppsx"
+    "|Text/HTML|*.txt;*.html;*.htm;*.xml;*.php;*.js"
+    "|PDF|*.pdf"
+    "|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx";
 
-void TForm1::OpenInputFile(const QString& /*Path*/, bool /*DeleteAfter*/) {}
+// A folder is no file to open.
+bool FileExists(const std::string& Path) {
+    std::error_code Error;
+    return std::filesystem::exists(Path, Error) && !std::filesystem::is_directory(Path, Error);
+}
 
-void TForm1::DocumentReadDone(TWorkerThread* /*Sender*/) {}
+// Hands decoded text to the view; the bytes are let go before the view builds its copy.
+void ShowText(QPlainTextEdit* View, std::string Text) {
+    QString Shown = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    std::string().swap(Text);
+    View->setPlainText(Shown);
+}
 
-void TForm1::WMFilterError() {}
+} // namespace
+
+void TForm1::ToolButton2Click() {
+    OpenDialog1->Filter = QString::fromLatin1(OpenFilter);
+    OpenDialog1->FilterIndex = 1;
+    if (OpenDialog1->Execute())
+        OpenInputFile(OpenDialog1->FileName, false);
+}
+
+void TForm1::OpenInputFile(const QString& Path, bool DeleteAfter) {
+    const std::string FileName = Path.toStdString();
+    const std::string Extension = ExtractFileExt(FileName);
+
+    if (!FileExists(FileName)) {
+        if (!DeleteAfter)
+            ErrorBox(MsgFileNotFound);
+        return;
+    }
+    if (IsOfficeXExtension(Extension) && TOSInfo::Is64BitOS()) {
+        ErrorBox(MsgOfficeX64);
+        return;
+    }
+    if (IsFileLocked(FileName)) {
+        ErrorBox(MsgFileInUse);
+        return;
+    }
+
+    Edit1->clear();
+    Memo1->clear();
+    ClearResults();
+    StatusBar1->SetPanelText(0, TxtReading);
+
+    if (IsDocumentExtension(Extension)) {
+        DocumentStream = std::make_unique<TMemoryStream>();
+        BeginBusy();
+        auto* Reader = new TIFilter(FileName, DocumentStream.get(), TWindowHandle(this));
+        CurrentFilter = Reader;
+        Reader->SetFreeOnTerminate(true);
+        Reader->DeleteAfter = DeleteAfter;
+        // The window may be gone by the time the reader ends.
+        Reader->OnTerminate = [Window = QPointer<TForm1>(this)](TWorkerThread* Sender) {
+            if (Window)
+                RunGuarded([&] { Window->DocumentReadDone(Sender); });
+        };
+        Reader->Resume();
+    } else {
+        bool Loaded = false;
+        try {
+            ShowText(Memo1, LoadPlainFile(FileName));
+            Loaded = true;
+        } catch (const std::exception&) {
+            // Unreadable, or more text than the view can hold.
+        }
+        if (Loaded && DeleteAfter && FileExists(FileName)) {
+            std::error_code Error;
+            std::filesystem::remove(FileName, Error);
+        }
+        if (!Loaded) {
+            ErrorBox(MsgOpenError);
+            Memo1->clear();
+        }
+        StatusBar1->SetPanelText(0, TxtIdle);
+    }
+    UpdateExtractButton();
+}
+
+void TForm1::DocumentReadDone(TWorkerThread* Sender) {
+    Memo1->clear();
+    bool Loaded = false;
+    try {
+        if (DocumentStream) {
+            std::string Text(DocumentStream->Remaining());
+            DocumentStream.reset();
+            DecodeViewText(Text);
+            ShowText(Memo1, std::move(Text));
+        }
+        Loaded = true;
+    } catch (const std::exception&) {
+    }
+    DocumentStream.reset();
+    if (!Loaded) {
+        ErrorBox(MsgOpenError);
+        Memo1->clear();
+    }
+    // The reader frees itself once this returns; Stop must not reach it afterwards.
+    if (CurrentFilter == Sender)
+        CurrentFilter = nullptr;
+    EndBusy();
+    StatusBar1->SetPanelText(0, TxtIdle);
+    UpdateExtractButton();
+}
+
+void TForm1::WMFilterError() {
+    ErrorBox(MsgParseError);
+    Memo1->clear();
+    // Arriving after the completion handler, it must leave Extract as the empty view wants.
+    UpdateExtractButton();
+}
 
 } // namespace harvix

@@ -6,8 +6,19 @@
 #include <sys/utsname.h>
 
 namespace harvix {
+namespace {
+
+std::function<bool()> TestAnswer;
+
+} // namespace
+
+void TOSInfo::SetAnswerForTesting(std::function<bool()> Answer) {
+    TestAnswer = std::move(Answer);
+}
 
 bool TOSInfo::Is64BitOS() {
+    if (TestAnswer)
+        return TestAnswer();
     if constexpr (sizeof(void*) >= 8) {
         return false; // a 64-bit process is never the 32-bit guest of a 64-bit system
     } else {

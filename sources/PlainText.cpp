@@ -77,7 +77,8 @@ void DecodeViewText(std::string& Bytes) {
 }
 
 std::string LoadPlainFile(const std::string& Path) {
-    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a pipe without a writer must not hang the window.
+    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0)
         throw std::runtime_error("Cannot open file " + Path + ": " + std::strerror(errno));
     struct Closer {

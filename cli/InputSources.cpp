@@ -1,9 +1,14 @@
 #include "InputSources.h"
 
+#include "FileExtensions.h"
+#include "FileLock.h"
 #include "Messages.h"
+#include "OSInfo.h"
+#include "ReadDocument.h"
 #include "UrlInput.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace harvix::cli {
@@ -22,6 +27,15 @@ TInputResult ReadPlainFile(const std::string& Path, TInputText& Text) {
     return {true, {}};
 }
 
+// PDF and Office documents: the window's document reader, run on this thread.
+TInputResult ReadDocumentFile(const std::string& Path, TInputText& Text) {
+    std::string Document;
+    if (!ReadDocumentText(Path, Document))
+        return {false, MsgParseError};
+    Text.Assign(std::move(Document));
+    return {true, {}};
+}
+
 } // namespace
 
 TInputResult ReadInput(const std::string& Input, TInputText& Text) {
@@ -32,6 +46,17 @@ TInputResult ReadInput(const std::string& Input, TInputText& Text) {
     std::error_code Error;
     if (!std::filesystem::exists(Input, Error))
         return {false, MsgFileNotFound};
+    const std::string Extension = ExtractFileExt(Input);
+    try {
+        if (IsOfficeXExtension(Extension) && TOSInfo::Is64BitOS())
+            return {false, MsgOfficeX64};
+    } catch (const std::runtime_error& Failure) {
+        return {false, Failure.what()};
+    }
+    if (IsFileLocked(Input))
+        return {false, MsgFileInUse};
+    if (IsDocumentExtension(Extension))
+        return ReadDocumentFile(Input, Text);
     return ReadPlainFile(Input, Text);
 }
 

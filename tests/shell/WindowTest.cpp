@@ -96,6 +96,13 @@ TEST_F(WindowTest, ToolBarOrderHiddenButtonsAndAddressBoxWidth) {
     }
 }
 
+TEST_F(WindowTest, ShownWindowFocusesTheAddressBox) {
+    W().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+    QApplication::processEvents();
+    EXPECT_EQ(W().focusWidget(), W().Edit1);
+}
+
 TEST_F(WindowTest, HintsFromTheTextTable) {
     const std::pair<QToolButton*, const char*> Hints[] = {
         {W().ToolButton2, "Open file"},

@@ -1,0 +1,54 @@
+// The application object: a failure escaping any event handler lands in the application-level
+// box and the event loop goes on.
+#include "Application.h"
+
+#include "MessageBox.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+namespace harvix {
+namespace {
+
+class TFailingObject final : public QObject {
+public:
+    int Handled = 0;
+
+protected:
+    bool event(QEvent* Event) override {
+        if (Event->type() != QEvent::User)
+            return QObject::event(Event);
+        ++Handled;
+        throw std::runtime_error("Handler failed");
+    }
+};
+
+TEST(ApplicationTest, EscapedFailureIsShownAndTheLoopGoesOn) {
+    std::vector<TMessageBoxRecord> Boxes;
+    SetMessageBoxInterceptor([&](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
+    TFailingObject Target;
+    QCoreApplication::postEvent(&Target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&Target, new QEvent(QEvent::User));
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    SetMessageBoxInterceptor({});
+
+    EXPECT_EQ(Target.Handled, 2);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Caption, "Harvix");
+    EXPECT_EQ(Boxes[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Text, "Handler failed.");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Harvix");
+}
+
+} // namespace
+} // namespace harvix
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    harvix::THarvixApplication Application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

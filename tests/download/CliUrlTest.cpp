@@ -1,5 +1,6 @@
 // harvix-extract with web addresses, against real servers on 127.0.0.1.
 #include "LocalServers.h"
+#include "MinimalPdf.h"
 #include "RunProcess.h"
 
 #include <cstdlib>
@@ -27,6 +28,10 @@ protected:
         Http.Routes().Get("/b/", [](const httplib::Request&, httplib::Response& Reply) {
             Reply.set_content("one@example.org three@example.net", "text/html");
         });
+        Http.Routes().Get(
+            "/files/report.pdf", [](const httplib::Request&, httplib::Response& Reply) {
+                Reply.set_content(test::MinimalPdf("Contact pdf@example.org"), "application/pdf");
+            });
         Http.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& Reply) {
             Reply.status = 404;
         });
@@ -64,6 +69,13 @@ TEST_F(CliUrlTest, FailedFetchIsReportedAndTheOthersStillRead) {
     EXPECT_NE(Result.Err.find(Missing), std::string::npos) << Result.Err;
     EXPECT_NE(Result.Err.find(Closed), std::string::npos) << Result.Err;
     EXPECT_NE(Result.Err.find(WebpageError), std::string::npos) << Result.Err;
+    EXPECT_TRUE(fs::is_empty(Temp));
+}
+
+TEST_F(CliUrlTest, DocumentPageGoesThroughTheDocumentReader) {
+    const auto Result = RunProcess(HARVIX_EXTRACT_PATH, {Http.Url("/files/report.pdf")});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.Out, "pdf@example.org\n");
     EXPECT_TRUE(fs::is_empty(Temp));
 }
 

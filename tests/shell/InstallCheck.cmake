@@ -1,0 +1,37 @@
+# Installs the build into a fresh prefix and checks that a user can start harvix from it:
+# the link in bin/ reaches the executable in its application folder, with the desktop entry
+# and the icon beside.
+# Run with -DBUILD_DIR=... -DPREFIX=...
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(link "${PREFIX}/bin/harvix")
+if(NOT IS_SYMLINK "${link}")
+  message(FATAL_ERROR "no link ${link}")
+endif()
+file(READ_SYMLINK "${link}" target)
+if(IS_ABSOLUTE "${target}")
+  message(FATAL_ERROR "the link must be relative, so the prefix can move: ${target}")
+endif()
+get_filename_component(resolved "${PREFIX}/bin/${target}" REALPATH)
+if(NOT EXISTS "${resolved}" OR IS_DIRECTORY "${resolved}")
+  message(FATAL_ERROR "the link leads nowhere: ${resolved}")
+endif()
+get_filename_component(app_dir "${resolved}" DIRECTORY)
+get_filename_component(app_dir_name "${app_dir}" NAME)
+if(NOT app_dir_name STREQUAL "harvix")
+  message(FATAL_ERROR "harvix is not in an application folder of its own: ${app_dir}")
+endif()
+
+file(STRINGS "${PREFIX}/share/applications/harvix.desktop" exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=harvix")
+  message(FATAL_ERROR "desktop entry starts ${exec}")
+endif()
+if(NOT EXISTS "${PREFIX}/share/icons/hicolor/scalable/apps/harvix.svg")
+  message(FATAL_ERROR "no icon")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")

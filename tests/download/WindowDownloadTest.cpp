@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 
 QT_BEGIN_NAMESPACE
@@ -258,6 +260,39 @@ TEST_F(WindowDownloadTest, HttpsWithoutTlsShowsTheSslBox) {
         OpenWebpage(QString::fromStdString(Typed("/page.html?next=https://x/"))));
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Form->Memo1->toPlainText(), "<p>Write to mail@example.org</p>");
+}
+
+TEST_F(WindowDownloadTest, RedirectionToHttpsIsFollowed) {
+    TLocalServer Https(TLocalServer::TKind::Https);
+    Https.Routes().Get("/secure.html", [](const httplib::Request&, httplib::Response& Reply) {
+        Reply.set_content("secure page", "text/html");
+    });
+    Https.Start();
+    TLocalServer Redirector;
+    Redirector.Routes().Get("/go", [&](const httplib::Request&, httplib::Response& Reply) {
+        Reply.set_redirect(Https.Url("/secure.html"), 301);
+    });
+    Redirector.Start();
+    ASSERT_NO_FATAL_FAILURE(OpenWebpage(QString::fromStdString(Redirector.Url("/go"))));
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().join("\n").toStdString();
+    EXPECT_EQ(Form->Memo1->toPlainText(), "secure page");
+    ExpectIdle();
+}
+
+TEST_F(WindowDownloadTest, PageThatCannotBeSavedShowsTheWebpageError) {
+    // A file size limit makes the write fail, even for root.
+    DownloadFolder();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Old{};
+    getrlimit(RLIMIT_FSIZE, &Old);
+    rlimit Small = Old;
+    Small.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &Small);
+    OpenWebpage(QString::fromStdString(Typed("/page.html")));
+    setrlimit(RLIMIT_FSIZE, &Old);
+    EXPECT_EQ(BoxTexts(), QStringList{MsgWebpageError});
+    EXPECT_EQ(Form->Memo1->toPlainText(), "");
+    ExpectIdle();
 }
 
 TEST_F(WindowDownloadTest, PdfGoesThroughTheDocumentReader) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 namespace harvix {
 namespace {
@@ -132,6 +133,20 @@ TEST_F(SettingsTest, UnwritableFileIsReportedAndShutdownGoesOn) {
     QGuiApplication::clipboard()->setText(QStringLiteral("after"));
     QApplication::processEvents();
     EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(SettingsTest, ReadOnlyApplicationFolderIsReported) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    OpenWindow();
+    ASSERT_TRUE(
+        QFile::setPermissions(AppFolder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    CloseWindow();
+    QFile::setPermissions(AppFolder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Unable to write to " + IniPath() + ".");
+    EXPECT_EQ(ReadIni(), "<missing>");
 }
 
 } // namespace

@@ -157,6 +157,24 @@ TEST(PluginServer, AnswersCanUnloadNowFromItsLiveObjectsAndLocks) {
     }
 }
 
+TEST(PluginServer, EachPluginKeepsItsOwnCountsEvenWhenLoadedGlobally) {
+    // Only the two entry points are visible: shared names inside the plugins would otherwise
+    // bind to the first plugin loaded, and one plugin's objects would hold the other in place.
+    LoadedPlugin Pdf(PdfPlugin, true);
+    LoadedPlugin Ooxml(OoxmlPlugin, true);
+    LoadedPlugin Legacy(LegacyPlugin, true);
+    ASSERT_TRUE(Pdf.Loaded() && Ooxml.Loaded() && Legacy.Loaded());
+    IFilter* Filter = nullptr;
+    IPersistFile* Persist = nullptr;
+    ASSERT_TRUE(Ooxml.CreateFilter(&Filter, &Persist));
+    EXPECT_EQ(Ooxml.CanUnloadNow(), S_FALSE);
+    EXPECT_EQ(Pdf.CanUnloadNow(), S_OK);
+    EXPECT_EQ(Legacy.CanUnloadNow(), S_OK);
+    Persist->Release();
+    Filter->Release();
+    EXPECT_EQ(Ooxml.CanUnloadNow(), S_OK);
+}
+
 TEST(PluginServer, RefusesOtherClassesAndAggregation) {
     LoadedPlugin Plugin(OoxmlPlugin);
     ASSERT_TRUE(Plugin.Loaded());

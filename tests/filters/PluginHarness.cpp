@@ -25,9 +25,9 @@ std::string FixturePath(const std::string& Name) {
     return std::string(HARVIX_TEST_FIXTURES) + "/" + Name;
 }
 
-LoadedPlugin::LoadedPlugin(const PluginInfo& Info) : Info(Info) {
+LoadedPlugin::LoadedPlugin(const PluginInfo& Info, bool Global) : Info(Info) {
     const std::string Path = AppDir() + "/filters/" + Info.FileName;
-    Handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    Handle = dlopen(Path.c_str(), RTLD_NOW | (Global ? RTLD_GLOBAL : RTLD_LOCAL));
     if (Handle == nullptr)
         return;
     GetObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(Handle, "DllGetClassObject"));

@@ -20,7 +20,8 @@ extern const PluginInfo LegacyPlugin;
 
 class LoadedPlugin {
 public:
-    explicit LoadedPlugin(const PluginInfo& Info);
+    // Global: its symbols are offered to every later load, as some hosts load plugins.
+    explicit LoadedPlugin(const PluginInfo& Info, bool Global = false);
     ~LoadedPlugin();
     LoadedPlugin(const LoadedPlugin&) = delete;
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;

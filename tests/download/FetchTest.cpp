@@ -89,7 +89,7 @@ protected:
             Reply.set_content("too late", "text/plain");
         });
         Routes.Get("/slow", [](const httplib::Request&, httplib::Response& Reply) {
-            // Ten pieces 300 ms apart: three seconds in all, never a second without data.
+            // Ten pieces 300 ms apart: nearly three seconds in all.
             Reply.set_chunked_content_provider("text/plain",
                                                [Sent = 0](size_t, httplib::DataSink& Sink) mutable {
                                                    if (Sent == 10) {
@@ -252,7 +252,10 @@ TEST_F(FetchTest, StalledServerTimesOut) {
 }
 
 TEST_F(FetchTest, ReadTimeOutIsPerWaitNotPerTransfer) {
-    const TFetchResult Result = Fetch(Http.Url("/slow"));
+    // The whole transfer takes longer than the time-out; no single wait comes near it.
+    TDownloadSettings Settings = QuickSettings();
+    Settings.ReadTimeout = 2s;
+    const TFetchResult Result = FetchUrl(Http.Url("/slow"), Settings);
     ASSERT_EQ(Result.Outcome, TFetchOutcome::Fetched) << Result.Detail;
     EXPECT_EQ(Result.Body, std::string(10, 'x'));
 }

@@ -74,6 +74,12 @@ TAboutform::TAboutform(QWidget* Parent) : QDialog(Parent) {
     Label2->installEventFilter(this);
 }
 
+TAboutform::~TAboutform() {
+    // Goes with the main window that owns it; the global must not outlive it.
+    if (Aboutform == this)
+        Aboutform = nullptr;
+}
+
 QString TAboutform::ReadFileVersion() {
     const std::string Path = QFile::encodeName(ExecutablePath()).toStdString();
     std::uint32_t Handle = 0;

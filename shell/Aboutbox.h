@@ -12,6 +12,7 @@ class TAboutform final : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutform(QWidget* Parent = nullptr);
+    ~TAboutform() override;
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -34,11 +37,26 @@ bool FileExists(const std::string& Path) {
     return std::filesystem::exists(Path, Error) && !std::filesystem::is_directory(Path, Error);
 }
 
-// Hands decoded text to the view; the bytes are let go before the view builds its copy.
+// Hands decoded text to the view, replacing what it held. Fed in pieces, so that no second
+// copy of the whole text exists beside the view's own (a 50 MB file would need 100 MB more).
 void ShowText(QPlainTextEdit* View, std::string Text) {
-    QString Shown = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    std::string().swap(Text);
-    View->setPlainText(Shown);
+    constexpr std::size_t Piece = 1 << 20;
+    View->clear();
+    QTextDocument* Document = View->document();
+    Document->setUndoRedoEnabled(false);
+    QTextCursor Cursor(Document);
+    Cursor.beginEditBlock();
+    for (std::size_t Pos = 0; Pos < Text.size();) {
+        std::size_t Count = std::min(Piece, Text.size() - Pos);
+        // Never between the bytes of one character.
+        while (Pos + Count < Text.size() && (Text[Pos + Count] & 0xC0) == 0x80)
+            ++Count;
+        Cursor.insertText(QString::fromUtf8(Text.data() + Pos, static_cast<qsizetype>(Count)));
+        Pos += Count;
+    }
+    Cursor.endEditBlock();
+    Document->setUndoRedoEnabled(true);
+    View->moveCursor(QTextCursor::Start);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ TWorkerThread::TWorkerThread() {
     });
 }
 
-TWorkerThread::~TWorkerThread() { wait(); }
+TWorkerThread::~TWorkerThread() {
+    wait();
+}
 
 void TWorkerThread::run() {
     try {
@@ -21,10 +23,14 @@ void TWorkerThread::run() {
         // A failure inside the body must not take the process down; the completion handler
         // below still runs and finds whatever the body left.
     }
-    if (OnTerminate) {
+    if (!OnTerminate)
+        return;
+    QCoreApplication* App = QCoreApplication::instance();
+    if (App) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [this] { OnTerminate(this); },
-            Qt::BlockingQueuedConnection);
+            App, [this] { OnTerminate(this); }, Qt::BlockingQueuedConnection);
+    } else {
+        OnTerminate(this); // no event loop to hand over to (a program without a window)
     }
 }
 

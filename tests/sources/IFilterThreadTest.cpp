@@ -114,6 +114,28 @@ TEST_F(IFilterThreadTest, WindowGoneBeforeTheFailureIsNoHarm) {
     EXPECT_EQ(Stream.Size(), 0u);
 }
 
+// The base: a body that throws still ends in the completion handler, on the main thread.
+TEST(WorkerThread, FailingBodyStillCompletesAndFreesItself) {
+    class TThrowing final : public TWorkerThread {
+    protected:
+        void Execute() override { throw std::runtime_error("body failed"); }
+    };
+    auto* Worker = new TThrowing;
+    QPointer<TWorkerThread> Watch(Worker);
+    bool Completed = false;
+    Worker->SetFreeOnTerminate(true);
+    Worker->OnTerminate = [&](TWorkerThread*) {
+        Completed = QThread::currentThread() == qApp->thread();
+    };
+    QEventLoop Loop;
+    QObject::connect(Worker, &QObject::destroyed, &Loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &Loop, &QEventLoop::quit);
+    Worker->Resume();
+    Loop.exec();
+    EXPECT_TRUE(Completed);
+    EXPECT_TRUE(Watch.isNull());
+}
+
 } // namespace
 } // namespace harvix
 

@@ -1,0 +1,65 @@
+// The plugins behind harvix-extract: documents of every kind in one run, one engine.
+#include "PluginHarness.h"
+#include "RunProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace harvix::filters::test {
+namespace {
+
+std::set<std::string> Lines(const std::string& Text) {
+    std::set<std::string> Out;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);)
+        Out.insert(Line);
+    return Out;
+}
+
+TEST(ThroughTheCommandLine, ListsTheAddressesOfDocumentsOfEveryKind) {
+    const auto Result = harvix::testing::RunProcess(
+        HARVIX_EXTRACT_PATH,
+        {FixturePath("letter.docx"), FixturePath("crew.xls"), FixturePath("talk.ppt"),
+         FixturePath("letter.pdf"), FixturePath("inline.xlsx"), FixturePath("talk.pptx")});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(
+        Lines(Result.Out),
+        (std::set<std::string>{
+            "body@example.com", "editor@example.org", "captain@example.org",
+            "table.cell@example.org", "textbox@example.com", "page.two@example.com",
+            "footnote@example.org", "header@example.net", "footer@example.net", "alice@example.com",
+            "bob@example.org", "sponsor@example.net", "speaker@example.net",
+            "slide.one@example.com", "results@example.org", "notes@example.org",
+            "inline@example.com", "formula@example.net", "rich.text@example.org"}));
+}
+
+TEST(ThroughTheCommandLine, TheSameLetterInThreeFormatsCountsOnce) {
+    const auto Result = harvix::testing::RunProcess(
+        HARVIX_EXTRACT_PATH, {"--count", FixturePath("letter.docx"), FixturePath("letter.doc"),
+                              FixturePath("letter.pdf")});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.Out, "9\n");
+}
+
+TEST(ThroughTheCommandLine, ADamagedDocumentFailsAloneWithTheParseMessage) {
+    const std::filesystem::path Damaged = std::filesystem::temp_directory_path() /
+                                          ("harvix-cli-" + std::to_string(getpid()) + ".pptx");
+    std::ofstream(Damaged) << "PK\x03\x04 this is no presentation";
+    const auto Result = harvix::testing::RunProcess(HARVIX_EXTRACT_PATH,
+                                                    {Damaged.string(), FixturePath("crew.xlsx")});
+    std::filesystem::remove(Damaged);
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_NE(Result.Err.find("An error has occured while parsing the file"), std::string::npos)
+        << Result.Err;
+    EXPECT_NE(Result.Err.find(Damaged.string()), std::string::npos) << Result.Err;
+    EXPECT_EQ(Lines(Result.Out), (std::set<std::string>{"alice@example.com", "bob@example.org",
+                                                        "sponsor@example.net"}));
+}
+
+} // namespace
+} // namespace harvix::filters::test

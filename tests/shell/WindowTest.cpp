@@ -417,6 +417,8 @@ TEST_F(WindowTest, PostedWindowMessagesReachTheirHandlers) {
                             "the address and internet connection."},
         {WM_SSL_MISSING,
          "SSL libraries are missing! Please install the libraries before loading SSL pages."},
+        {WM_FILTER_ERROR, "An error has occured while parsing the file, please make sure the "
+                          "correct IFilters are installed!"},
     };
     for (const auto& [Message, Text] : Messages) {
         Boxes.clear();

@@ -73,8 +73,10 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
     auto Part = Package.Open(Name);
     if (!Part)
         return;
+    const Relationships Links = Relationships::Read(Package, Name);
     XmlStream Xml(*Part);
     Text.StartChunk();
+    std::vector<std::string> Mailto;
     bool RowHasText = false;
     std::string CellType;
     std::string Value;
@@ -99,6 +101,14 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
                     CellType.clear();
             } else if (Element == "is") {
                 InInline = true;
+            } else if (Element == "hyperlink") {
+                // A cell's link target, listed after the sheet's rows.
+                const Relationship* Link = Links.FindById(Xml.RelationshipId());
+                if (Link != nullptr && Link->External) {
+                    std::string Address = MailtoAddress(Link->Target);
+                    if (!Address.empty())
+                        Mailto.push_back(std::move(Address));
+                }
             } else if (Element == "rPh" || Element == "f") {
                 Xml.SkipContent();
             } else if ((Element == "v" && !InInline) || (Element == "t" && InInline)) {
@@ -132,6 +142,10 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
         }
     }
     Text.EndLine();
+    for (const auto& Address : Mailto) {
+        Text.AppendUtf8(Address);
+        Text.EndLine();
+    }
 }
 
 } // namespace

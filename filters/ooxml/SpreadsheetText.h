@@ -1,5 +1,6 @@
 // Text of a SpreadsheetML workbook: every sheet in workbook order, a row per line, the text
-// cells of a row (shared, inline and formula strings) separated by a tab.
+// cells of a row (shared, inline and formula strings) separated by a tab, then the addresses of
+// the sheet's "mailto:" links. Numbers, dates kept as numbers and booleans are left out.
 #pragma once
 
 #include "DocumentText.h"

@@ -27,15 +27,15 @@ TEST(ThroughTheCommandLine, ListsTheAddressesOfDocumentsOfEveryKind) {
         {FixturePath("letter.docx"), FixturePath("crew.xls"), FixturePath("talk.ppt"),
          FixturePath("letter.pdf"), FixturePath("inline.xlsx"), FixturePath("talk.pptx")});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
-    EXPECT_EQ(
-        Lines(Result.Out),
-        (std::set<std::string>{
-            "body@example.com", "editor@example.org", "captain@example.org",
-            "table.cell@example.org", "textbox@example.com", "page.two@example.com",
-            "footnote@example.org", "header@example.net", "footer@example.net", "alice@example.com",
-            "bob@example.org", "sponsor@example.net", "speaker@example.net",
-            "slide.one@example.com", "results@example.org", "notes@example.org",
-            "inline@example.com", "formula@example.net", "rich.text@example.org"}));
+    EXPECT_EQ(Lines(Result.Out),
+              (std::set<std::string>{
+                  "body@example.com",       "editor@example.org",    "captain@example.org",
+                  "table.cell@example.org", "textbox@example.com",   "page.two@example.com",
+                  "footnote@example.org",   "header@example.net",    "footer@example.net",
+                  "alice@example.com",      "bob@example.org",       "sponsor@example.net",
+                  "speaker@example.net",    "slide.one@example.com", "results@example.org",
+                  "notes@example.org",      "inline@example.com",    "formula@example.net",
+                  "rich.text@example.org",  "desk@example.org"}));
 }
 
 TEST(ThroughTheCommandLine, TheSameLetterInThreeFormatsCountsOnce) {

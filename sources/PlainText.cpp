@@ -91,8 +91,11 @@ std::string LoadPlainFile(const std::string& Path) {
     struct stat Info {};
     if (fstat(Fd, &Info) != 0)
         throw std::runtime_error("Cannot read file " + Path);
+    // A device or pipe may never end (/dev/zero would fill the memory): files only.
+    if (!S_ISREG(Info.st_mode))
+        throw std::runtime_error("Not a file: " + Path);
     std::string Bytes;
-    if (S_ISREG(Info.st_mode) && Info.st_size > 0)
+    if (Info.st_size > 0)
         Bytes.reserve(static_cast<std::size_t>(Info.st_size));
     char Chunk[1 << 16];
     for (;;) {

@@ -12,7 +12,8 @@ namespace harvix {
 void DecodeViewText(std::string& Bytes);
 
 // Reads the whole file, holding a shared lock so that no cooperating writer changes it
-// meanwhile, and decodes it. Throws std::runtime_error when it cannot be opened or read.
+// meanwhile, and decodes it. Throws std::runtime_error when it cannot be opened or read, or
+// is no regular file (a device or pipe).
 std::string LoadPlainFile(const std::string& Path);
 
 } // namespace harvix

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,10 @@ TEST(PlainFile, LoadsWholeFilesAndRefusesWhatCannotBeRead) {
     EXPECT_EQ(LoadPlainFile((Folder.Path() / "empty.txt").string()), "");
     EXPECT_THROW(LoadPlainFile((Folder.Path() / "missing.txt").string()), std::runtime_error);
     EXPECT_THROW(LoadPlainFile(Folder.Path().string()), std::runtime_error);
+    EXPECT_THROW(LoadPlainFile("/dev/zero"), std::runtime_error); // would never end
+    const std::string Fifo = (Folder.Path() / "pipe").string();
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    EXPECT_THROW(LoadPlainFile(Fifo), std::runtime_error); // and must not wait for a writer
 }
 
 // A child process holding a lock on Path until the returned descriptor is closed.

@@ -76,6 +76,14 @@ std::u16string Widen(const std::string& Piece) {
     return Out;
 }
 
+// The attribute list type of IFilter::Init, taken from the interface itself.
+template <class> struct TInitAttributes;
+template <class R, class C, class A, class B, class P, class F>
+struct TInitAttributes<R (C::*)(A, B, P, F)> {
+    using Type = P;
+};
+using TAttributeList = TInitAttributes<decltype(&IFilter::Init)>::Type;
+
 struct TStep {
     enum { Text, Value, ChunkError } Kind;
     std::vector<std::string> Pieces;
@@ -135,7 +143,7 @@ public:
     HRESULT SaveCompleted(const WCHAR*) override { return E_NOTIMPL; }
     HRESULT GetCurFile(WCHAR**) override { return E_NOTIMPL; }
 
-    HRESULT Init(ULONG GrfFlags, ULONG AttributeCount, const FULLPROPSPEC* Attributes,
+    HRESULT Init(ULONG GrfFlags, ULONG AttributeCount, TAttributeList Attributes,
                  ULONG* Flags) override {
         Note("Init " + std::to_string(GrfFlags) + " " + std::to_string(AttributeCount) +
              (Attributes ? " attributes" : " null") + " flags " + std::to_string(*Flags));

@@ -15,7 +15,9 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <zip.h>
 
@@ -67,7 +69,8 @@ std::size_t ReadThroughPlugin(const std::string& Plugin, const CLSID& Class,
     return Units;
 }
 
-int Run(const std::vector<std::string>& Arguments) {
+// Runs a program to its end; the CPU time it used, in milliseconds.
+double RunForCpuMs(const std::vector<std::string>& Arguments) {
     std::vector<char*> Argv;
     for (const auto& A : Arguments)
         Argv.push_back(const_cast<char*>(A.c_str()));
@@ -76,8 +79,16 @@ int Run(const std::vector<std::string>& Arguments) {
     if (posix_spawnp(&Pid, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0)
         return -1;
     int Status = 0;
-    waitpid(Pid, &Status, 0);
-    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    rusage Usage{};
+    wait4(Pid, &Status, 0, &Usage);
+    return (Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 +
+           (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
+}
+
+double OwnCpuMs() {
+    timespec Now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
 }
 
 // The lower bound for a package: inflate the part and walk its XML, doing nothing else.
@@ -99,18 +110,34 @@ std::size_t UnzipAndParse(const std::string& Path) {
     return Nodes;
 }
 
-// Median wall time of Runs calls, in milliseconds.
-double MedianMs(int Runs, const std::function<void()>& Work) {
-    std::vector<double> Times;
+struct Figures {
+    double WallMs = 1e300;
+    double CpuMs = 1e300;
+};
+
+// The best of Runs rounds for each side, the two sides taking turns so that load from other
+// work on the machine falls on both alike. Each side returns the CPU time it used.
+void Compare(int Runs, const std::function<double()>& Ours, const std::function<double()>& Theirs,
+             Figures& OursBest, Figures& TheirsBest) {
     for (int I = 0; I < Runs; ++I) {
-        const auto Start = std::chrono::steady_clock::now();
-        Work();
-        Times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-                .count());
+        for (auto [Work, Best] : {std::pair{&Ours, &OursBest}, std::pair{&Theirs, &TheirsBest}}) {
+            const auto Start = std::chrono::steady_clock::now();
+            const double Cpu = (*Work)();
+            const double Wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+                    .count();
+            Best->WallMs = std::min(Best->WallMs, Wall);
+            Best->CpuMs = std::min(Best->CpuMs, Cpu);
+        }
     }
-    std::sort(Times.begin(), Times.end());
-    return Times[Times.size() / 2];
+}
+
+void PrintComparison(const char* OursName, const Figures& Ours, const char* TheirsName,
+                     const Figures& Theirs) {
+    std::printf("  %-22s wall %8.1f ms   cpu %8.1f ms\n", OursName, Ours.WallMs, Ours.CpuMs);
+    std::printf("  %-22s wall %8.1f ms   cpu %8.1f ms\n", TheirsName, Theirs.WallMs, Theirs.CpuMs);
+    std::printf("  %-22s wall %8.2f      cpu %8.2f\n", "ratio", Ours.WallMs / Theirs.WallMs,
+                Ours.CpuMs / Theirs.CpuMs);
 }
 
 // Peak resident memory, in MB, of a child process that does Work.
@@ -139,24 +166,41 @@ int main() {
 
     harvix::bench::WritePdf(Pdf, 300, 60);
     std::size_t PdfUnits = 0;
-    const double Plugin =
-        MedianMs(Runs, [&] { PdfUnits = ReadThroughPlugin("pdf_filter.so", PdfFilter, Pdf); });
-    const double Poppler = MedianMs(Runs, [&] { Run({"pdftotext", "-q", Pdf, Text}); });
-    std::printf("PDF, 300 pages (%.1f MB, %zu UTF-16 units of text)\n", fs::file_size(Pdf) / 1e6,
-                PdfUnits);
-    std::printf("  pdf_filter.so  %8.1f ms\n  pdftotext      %8.1f ms\n  ratio          %8.2f\n",
-                Plugin, Poppler, Plugin / Poppler);
+    Figures Plugin, Poppler;
+    Compare(
+        Runs,
+        [&] {
+            const double Start = OwnCpuMs();
+            PdfUnits = ReadThroughPlugin("pdf_filter.so", PdfFilter, Pdf);
+            return OwnCpuMs() - Start;
+        },
+        [&] {
+            return RunForCpuMs({"pdftotext", "-q", Pdf, Text});
+        },
+        Plugin, Poppler);
+    std::printf("PDF, 300 pages (%.1f MB, %zu UTF-16 units of text), best of %d\n",
+                fs::file_size(Pdf) / 1e6, PdfUnits, Runs);
+    PrintComparison("pdf_filter.so", Plugin, "pdftotext", Poppler);
 
     const std::size_t XmlBytes = harvix::bench::WriteDocx(Docx, 10u << 20);
     std::size_t DocxUnits = 0;
-    const double Ooxml = MedianMs(
-        Runs, [&] { DocxUnits = ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx); });
-    const double Bare = MedianMs(Runs, [&] { UnzipAndParse(Docx); });
-    std::printf(".docx (%.1f MB, %.1f MB of XML, %zu UTF-16 units of text)\n",
-                fs::file_size(Docx) / 1e6, XmlBytes / 1e6, DocxUnits);
-    std::printf("  ooxml_filter.so      %8.1f ms\n  unzip + bare parse   %8.1f ms\n  ratio  "
-                "              %8.2f\n",
-                Ooxml, Bare, Ooxml / Bare);
+    Figures Ooxml, Bare;
+    Compare(
+        Runs,
+        [&] {
+            const double Start = OwnCpuMs();
+            DocxUnits = ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx);
+            return OwnCpuMs() - Start;
+        },
+        [&] {
+            const double Start = OwnCpuMs();
+            UnzipAndParse(Docx);
+            return OwnCpuMs() - Start;
+        },
+        Ooxml, Bare);
+    std::printf(".docx (%.1f MB, %.1f MB of XML, %zu UTF-16 units of text), best of %d\n",
+                fs::file_size(Docx) / 1e6, XmlBytes / 1e6, DocxUnits, Runs);
+    PrintComparison("ooxml_filter.so", Ooxml, "unzip + bare parse", Bare);
     std::printf("  peak memory: plugin read %.0f MB, bare parse %.0f MB (text %.0f MB as UTF-16)\n",
                 PeakMegabytes([&] { ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx); }),
                 PeakMegabytes([&] { UnzipAndParse(Docx); }), DocxUnits * 2 / 1e6);

@@ -47,6 +47,10 @@ void DocumentText::Append(char16_t Unit) {
 void DocumentText::EndLine() {
     if (!Chunks.empty() && !Chunks.back().empty() && Chunks.back().back() != u'\n')
         Append(u'\n');
+    // Long stories go on in a new chunk at a line's end: growing one huge string would hold
+    // its old and new buffers at once, twice the text.
+    if (!Chunks.empty() && Chunks.back().size() >= MaxChunkUnits)
+        Chunks.emplace_back();
 }
 
 void DocumentText::Separate() {

@@ -14,6 +14,9 @@ public:
     // 64 Mi UTF-16 units (128 MB) is far beyond any real document's text.
     static constexpr std::size_t DefaultLimit = std::size_t{64} << 20;
 
+    // A chunk ends at the first line end beyond this many units.
+    static constexpr std::size_t MaxChunkUnits = std::size_t{1} << 20;
+
     explicit DocumentText(std::size_t Limit = DefaultLimit) : Limit(Limit) {}
 
     // Later text goes into a new chunk; an empty current chunk is reused.

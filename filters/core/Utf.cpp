@@ -7,25 +7,31 @@ namespace {
 
 constexpr char16_t Replacement = 0xFFFD;
 
-void AppendCodePoint(char32_t Cp, std::u16string& Out) {
+// Writes Cp at Out and returns the position after it.
+char16_t* PutCodePoint(char32_t Cp, char16_t* Out) {
     if (Cp < 0x10000) {
-        Out.push_back(static_cast<char16_t>(Cp));
-        return;
+        *Out++ = static_cast<char16_t>(Cp);
+        return Out;
     }
     Cp -= 0x10000;
-    Out.push_back(static_cast<char16_t>(0xD800 + (Cp >> 10)));
-    Out.push_back(static_cast<char16_t>(0xDC00 + (Cp & 0x3FF)));
+    *Out++ = static_cast<char16_t>(0xD800 + (Cp >> 10));
+    *Out++ = static_cast<char16_t>(0xDC00 + (Cp & 0x3FF));
+    return Out;
 }
 
 } // namespace
 
 void AppendUtf8AsUtf16(std::string_view Utf8, std::u16string& Out) {
+    // UTF-16 never needs more units than UTF-8 has bytes: size once, write, trim.
+    const std::size_t Before = Out.size();
+    Out.resize(Before + Utf8.size());
+    char16_t* Write = Out.data() + Before;
     const auto* P = reinterpret_cast<const std::uint8_t*>(Utf8.data());
     const auto* End = P + Utf8.size();
     while (P < End) {
         const std::uint8_t Lead = *P;
         if (Lead < 0x80) {
-            Out.push_back(Lead);
+            *Write++ = Lead;
             ++P;
             continue;
         }
@@ -39,7 +45,7 @@ void AppendUtf8AsUtf16(std::string_view Utf8, std::u16string& Out) {
         } else if ((Lead & 0xF8) == 0xF0) {
             Length = 4, Cp = Lead & 0x07, Min = 0x10000;
         } else {
-            Out.push_back(Replacement);
+            *Write++ = Replacement;
             ++P;
             continue;
         }
@@ -49,13 +55,14 @@ void AppendUtf8AsUtf16(std::string_view Utf8, std::u16string& Out) {
             ++Taken;
         }
         if (Taken < Length || Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) {
-            Out.push_back(Replacement);
+            *Write++ = Replacement;
             P += Taken;
             continue;
         }
-        AppendCodePoint(Cp, Out);
+        Write = PutCodePoint(Cp, Write);
         P += Length;
     }
+    Out.resize(static_cast<std::size_t>(Write - Out.data()));
 }
 
 std::u16string Utf8ToUtf16(std::string_view Utf8) {

@@ -1,0 +1,81 @@
+// The plugins behind the real window: Open File on a document fills the source view through
+// the registry hive and the plugin; Extract then lists its addresses.
+#include "../shell/WindowFixture.h"
+#include "Language.h"
+#include "OSInfo.h"
+#include "PluginHarness.h"
+#include "SystemFolder.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+
+namespace harvix {
+namespace {
+
+class ThroughTheWindow : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        // The build's application folder: its registry/ and filters/ as shipped.
+        platform::SetSystemFolder(filters::test::AppDir());
+        TOSInfo::SetAnswerForTesting([] { return false; });
+        OpenWindow();
+    }
+    void TearDown() override {
+        WaitIdle();
+        WindowFixture::TearDown();
+        TOSInfo::SetAnswerForTesting({});
+        platform::SetSystemFolder("");
+    }
+    bool WaitIdle() {
+        return QTest::qWaitFor([this] { return !Window || (!CurrentFilter && !DocumentStream); },
+                               30000);
+    }
+    QString Open(const std::string& Fixture) {
+        W().OpenInputFile(QString::fromStdString(filters::test::FixturePath(Fixture)), false);
+        EXPECT_TRUE(WaitIdle());
+        return W().Memo1->toPlainText();
+    }
+};
+
+TEST_F(ThroughTheWindow, DocumentsOfEachPluginFillTheSourceView) {
+    struct Case {
+        const char* Fixture;
+        const char* Line;
+    };
+    for (const Case& C : {Case{"letter.pdf", "Second page: page.two@example.com"},
+                          Case{"letter.docx", "Captain\ncaptain@example.org\n"},
+                          Case{"crew.xlsx", "Alice\talice@example.com\n"},
+                          Case{"letter.doc", "Footnote reader footnote@example.org"},
+                          Case{"talk.ppt", "Slide contact slide.one@example.com\n"}}) {
+        const QString Source = Open(C.Fixture);
+        EXPECT_TRUE(Source.contains(QString::fromUtf8(C.Line))) << C.Fixture << "\n"
+                                                                << Source.toStdString();
+        EXPECT_TRUE(Boxes.empty()) << C.Fixture;
+    }
+}
+
+TEST_F(ThroughTheWindow, ExtractListsTheAddressesOfAnOpenedDocument) {
+    Open("talk.pptx");
+    ASSERT_TRUE(W().ToolButton1->isEnabled());
+    W().ToolButton1->click();
+    const QStringList List = W().Memo2->toPlainText().split('\n', Qt::SkipEmptyParts);
+    for (const char* Address : {"slide.one@example.com", "notes@example.org", "speaker@example.net",
+                                "results@example.org"})
+        EXPECT_TRUE(List.contains(Address)) << Address;
+    EXPECT_EQ(List.size(), 4);
+}
+
+TEST_F(ThroughTheWindow, AProtectedDocumentEndsInTheParseErrorBox) {
+    W().Memo1->setPlainText("old source");
+    EXPECT_EQ(Open("locked.pdf"), QString());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Error");
+    EXPECT_EQ(Boxes[0].Text, MsgParseError);
+}
+
+} // namespace
+} // namespace harvix

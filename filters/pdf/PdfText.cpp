@@ -1,6 +1,9 @@
 #include "PdfText.h"
 
+#include "KeepLoaded.h"
+
 #include <memory>
+#include <mutex>
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
@@ -11,10 +14,20 @@ namespace {
 // Poppler reports damage in a file on standard error; the filter's answer is its result code.
 void IgnorePopplerMessage(const std::string&, void*) {}
 
+void SilencePoppler() {
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        // Poppler keeps the handler for the life of the process, and another user of poppler
+        // in the process shares it: this plugin's code must stay where the handler points.
+        KeepLoaded(reinterpret_cast<const void*>(&IgnorePopplerMessage));
+        poppler::set_debug_error_function(IgnorePopplerMessage, nullptr);
+    });
+}
+
 } // namespace
 
 com::HRESULT ExtractPdfText(const std::string& Path, DocumentText& Text) {
-    poppler::set_debug_error_function(IgnorePopplerMessage, nullptr);
+    SilencePoppler();
     std::unique_ptr<poppler::document> Document(poppler::document::load_from_file(Path));
     if (!Document)
         return com::FILTER_E_UNKNOWNFORMAT;

@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "ScratchFolder.h"
+#include "TestFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
         else
             setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
     }
-    TScratchFolder Folder;
+    TTestFolder Folder;
 
 private:
     std::string FOldRuntime;

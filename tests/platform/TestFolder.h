@@ -1,4 +1,4 @@
-// A fresh temporary folder per test, removed with everything in it afterwards.
+// A fresh temporary folder for one test, removed with its contents afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -11,11 +11,13 @@ class TTestFolder {
 public:
     TTestFolder() {
         std::string Template = (std::filesystem::temp_directory_path() / "harvix-XXXXXX").string();
-        FPath = mkdtemp(Template.data());
+        if (mkdtemp(Template.data()))
+            FPath = Template;
     }
     ~TTestFolder() {
-        std::error_code Error;
-        std::filesystem::remove_all(FPath, Error);
+        std::error_code Ignored;
+        if (!FPath.empty())
+            std::filesystem::remove_all(FPath, Ignored);
     }
     TTestFolder(const TTestFolder&) = delete;
     TTestFolder& operator=(const TTestFolder&) = delete;

@@ -1,6 +1,6 @@
 #include "VersionInfo.h"
 
-#include "ScratchFolder.h"
+#include "TestFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +77,7 @@ protected:
         }
         return Path.string();
     }
-    TScratchFolder Folder;
+    TTestFolder Folder;
 };
 
 TEST_F(VersionFileTest, BlockIsReadBackFromTheFile) {

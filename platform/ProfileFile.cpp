@@ -1,5 +1,7 @@
 #include "ProfileFile.h"
 
+#include "AsciiCase.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,20 +50,6 @@ std::string_view Trim(std::string_view Text) {
     while (!Text.empty() && IsBlank(Text.back()))
         Text.remove_suffix(1);
     return Text;
-}
-
-char Lower(char C) {
-    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool SameName(std::string_view A, std::string_view B) {
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t I = 0; I < A.size(); ++I) {
-        if (Lower(A[I]) != Lower(B[I]))
-            return false;
-    }
-    return true;
 }
 
 // The name of a "[name]" line, or nothing when the line is no section header.
@@ -122,7 +110,7 @@ TLocation Locate(std::string_view Content, const std::vector<TLine>& Lines,
         if (const auto Name = SectionName(Text)) {
             if (Where.SectionLine)
                 break; // the end of the section we found
-            if (SameName(*Name, Section)) {
+            if (EqualsIgnoringAsciiCase(*Name, Section)) {
                 Where.SectionLine = I;
                 Where.LastContentLine = I;
             }
@@ -132,7 +120,8 @@ TLocation Locate(std::string_view Content, const std::vector<TLine>& Lines,
             continue;
         if (!Trim(Text).empty())
             Where.LastContentLine = I;
-        if (const auto KeyLine = KeyOf(Text); KeyLine && SameName(KeyLine->Name, Key)) {
+        if (const auto KeyLine = KeyOf(Text);
+            KeyLine && EqualsIgnoringAsciiCase(KeyLine->Name, Key)) {
             Where.KeyLine = I;
             break;
         }

@@ -1,5 +1,6 @@
 #include "RegistryHive.h"
 
+#include "AsciiCase.h"
 #include "TextConversion.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@
 
 namespace harvix::platform {
 namespace {
-
-std::string Lower(std::string_view Text) {
-    std::string Out(Text);
-    for (char& C : Out)
-        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    return Out;
-}
 
 std::string_view Trim(std::string_view Text) {
     const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; };
@@ -27,7 +21,7 @@ std::string_view Trim(std::string_view Text) {
 }
 
 bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-    return Text.size() >= Prefix.size() && Lower(Text.substr(0, Prefix.size())) == Prefix;
+    return Text.size() >= Prefix.size() && AsciiLowered(Text.substr(0, Prefix.size())) == Prefix;
 }
 
 // The file's text as UTF-8 whatever encoding regedit chose for it.
@@ -185,7 +179,7 @@ std::string THive::NormalizeKeyPath(std::string_view Path) {
     }
     if (Parts.empty())
         return {};
-    const std::string Root = Lower(Parts.front());
+    const std::string Root = AsciiLowered(Parts.front());
     const auto Known = std::find_if(Roots.begin(), Roots.end(),
                                     [&](const auto& Entry) { return Entry.first == Root; });
     if (Known == Roots.end())
@@ -193,7 +187,7 @@ std::string THive::NormalizeKeyPath(std::string_view Path) {
     std::string Out(Known->second);
     for (std::size_t I = 1; I < Parts.size(); ++I) {
         Out.push_back('\\');
-        Out += Lower(Parts[I]);
+        Out += AsciiLowered(Parts[I]);
     }
     return Out;
 }
@@ -270,7 +264,7 @@ void THive::ParseLines(std::string_view Text) {
             auto Quoted = TakeQuoted(Line);
             if (!Quoted)
                 continue;
-            Name = Lower(*Quoted);
+            Name = AsciiLowered(*Quoted);
         } else {
             continue;
         }
@@ -305,7 +299,7 @@ std::optional<TRegValue> THive::Value(std::string_view KeyPath, std::string_view
     const auto Key = FKeys.find(NormalizeKeyPath(KeyPath));
     if (Key == FKeys.end())
         return std::nullopt;
-    const auto Found = Key->second.find(Lower(Name));
+    const auto Found = Key->second.find(AsciiLowered(Name));
     if (Found == Key->second.end())
         return std::nullopt;
     return Found->second;

@@ -1,5 +1,7 @@
 #include "VersionInfo.h"
 
+#include "AsciiCase.h"
+
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
@@ -29,20 +31,6 @@ void Put16(std::vector<std::uint8_t>& Out, std::uint16_t V) {
 void Put32(std::vector<std::uint8_t>& Out, std::uint32_t V) {
     for (int Shift = 0; Shift < 32; Shift += 8)
         Out.push_back(static_cast<std::uint8_t>(V >> Shift));
-}
-
-char Lower(char C) {
-    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool SameKey(std::string_view A, std::string_view B) {
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t I = 0; I < A.size(); ++I) {
-        if (Lower(A[I]) != Lower(B[I]))
-            return false;
-    }
-    return true;
 }
 
 // Reads bytes of an image that is either in memory or in a file.
@@ -192,7 +180,7 @@ std::optional<std::span<const std::uint8_t>> FindVersionValue(std::span<const st
         const std::size_t ValueSize = Read32(Block.data() + Pos + 4);
         Pos += EntryHeaderSize;
         const std::string_view Key(reinterpret_cast<const char*>(Block.data() + Pos), KeySize);
-        if (SameKey(Key, SubBlock))
+        if (EqualsIgnoringAsciiCase(Key, SubBlock))
             return Block.subspan(Pos + KeySize, ValueSize);
         Pos += KeySize + ValueSize;
     }

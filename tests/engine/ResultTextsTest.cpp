@@ -1,8 +1,11 @@
 // Count, list text and Outlook text of the engine over whole line lists.
 #include "Harvix.h"
+#include "RemoveRepeats.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <unordered_set>
 
 namespace harvix {
 namespace {
@@ -55,6 +58,36 @@ TEST(ResultTexts, RepeatsCountOnceAndManyStayInOrder) {
 TEST(ResultTexts, LowerCasesOnlyAsciiLetters) {
     THarvix Engine{TStringLines({"MiXeD.Case_99@Sub.Example.ORG"})};
     EXPECT_EQ(Engine.GetListText(), u"mixed.case_99@sub.example.org");
+}
+
+} // namespace
+} // namespace harvix
+
+namespace harvix {
+namespace {
+
+// Through several growths of the table, with repeats near and far and blanks between: the
+// entries kept are exactly the first occurrences.
+TEST(RemoveRepeats, KeepsExactlyTheFirstOccurrences) {
+    std::mt19937 Random(7);
+    TAddressArena Arena;
+    std::vector<TEmailEntry> Entries;
+    for (int I = 0; I < 200'000; ++I) {
+        const unsigned Person = Random() % (I % 3 == 0 ? 50'000 : 300);
+        Entries.push_back({Random() % 17 == 0 ? std::string_view()
+                                              : Arena.StoreLowered("p" + std::to_string(Person) +
+                                                                   "@example.org")});
+    }
+    std::vector<std::string> Expected;
+    std::unordered_set<std::string_view> Seen;
+    for (const TEmailEntry& Entry : Entries)
+        Expected.push_back(!Entry.Address.empty() && Seen.insert(Entry.Address).second
+                               ? std::string(Entry.Address)
+                               : std::string());
+
+    EXPECT_EQ(BlankRepeatedAddresses(Entries), static_cast<std::int32_t>(Seen.size()));
+    for (std::size_t I = 0; I < Entries.size(); ++I)
+        ASSERT_EQ(Entries[I].Address, Expected[I]) << I;
 }
 
 } // namespace

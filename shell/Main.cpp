@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -115,6 +116,19 @@ QString ViewText(const std::u16string& Text) {
     QString Result = QString::fromStdU16String(Text);
     Result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return Result;
+}
+
+// The view's whole text as UTF-8, one line per block, built block by block: the document is
+// never copied whole as UTF-16 first, which would need twice the text's size once more.
+QByteArray DocumentUtf8(const QTextDocument* Document) {
+    QByteArray Text;
+    Text.reserve(Document->characterCount());
+    for (QTextBlock Block = Document->begin(); Block.isValid(); Block = Block.next()) {
+        if (Block != Document->begin())
+            Text.append('\n');
+        Text.append(Block.text().toUtf8());
+    }
+    return Text;
 }
 
 bool HoldsLine(const QPlainTextEdit* View) {
@@ -456,7 +470,7 @@ void TForm1::ToolButton1Click() {
     StatusBar1->SetPanelText(0, TxtExtracting);
     // One UTF-8 buffer of the whole text, read by logical lines: a line is never cut where
     // the view happens to wrap it.
-    const QByteArray Text = Memo1->toPlainText().toUtf8();
+    const QByteArray Text = DocumentUtf8(Memo1->document());
     const TTextLines Lines(std::string_view(Text.constData(), static_cast<size_t>(Text.size())));
     THarvix Engine(Lines);
 

@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release -DCMAKE_BUILD_TYPE=Release
+# The same flavour the test command builds, so neither rebuilds the other's work.
+"$root/scripts/build.sh" release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [[ -x "$root/build/release/bin/harvix" ]]; then
   exec "$root/build/release/bin/harvix" "$@"
 fi

@@ -1,6 +1,7 @@
 #include "LegacyOfficeText.h"
 
 #include "ChildProcess.h"
+#include "CompoundFile.h"
 #include "FilterResults.h"
 #include "Ole2Container.h"
 #include "PowerPointRecords.h"

@@ -32,7 +32,4 @@ private:
     _GsfInfile* Root;
 };
 
-// True when the file starts with the OLE2 signature.
-bool HasOle2Signature(const std::string& Path);
-
 } // namespace harvix::filters

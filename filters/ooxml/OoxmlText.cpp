@@ -1,32 +1,15 @@
 #include "OoxmlText.h"
 
+#include "CompoundFile.h"
 #include "FilterResults.h"
 #include "PackageParts.h"
 #include "PresentationText.h"
 #include "SpreadsheetText.h"
 #include "WordText.h"
 
-#include <array>
-#include <fstream>
 
 namespace harvix::filters {
-namespace {
-
-// Office keeps a password-protected package inside an OLE2 compound file, not a zip.
-bool IsCompoundFile(const std::string& Path) {
-    static constexpr std::array<unsigned char, 8> Signature = {0xD0, 0xCF, 0x11, 0xE0,
-                                                               0xA1, 0xB1, 0x1A, 0xE1};
-    std::ifstream File(Path, std::ios::binary);
-    std::array<char, 8> Head{};
-    if (!File.read(Head.data(), Head.size()))
-        return false;
-    for (std::size_t I = 0; I < Head.size(); ++I)
-        if (static_cast<unsigned char>(Head[I]) != Signature[I])
-            return false;
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 com::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text) {
     const MainPart Main = FindMainPart(Package);
@@ -55,7 +38,7 @@ com::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text) {
 com::HRESULT ExtractOoxmlText(const std::string& Path, DocumentText& Text) {
     auto Package = ZipPackage::OpenFile(Path);
     if (!Package)
-        return IsCompoundFile(Path) ? com::FILTER_E_PASSWORD : com::FILTER_E_UNKNOWNFORMAT;
+        return HasOle2Signature(Path) ? com::FILTER_E_PASSWORD : com::FILTER_E_UNKNOWNFORMAT;
     return ExtractPackageText(*Package, Text);
 }
 

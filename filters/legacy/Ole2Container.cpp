@@ -2,8 +2,6 @@
 
 #include "KeepLoaded.h"
 
-#include <array>
-#include <fstream>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>

@@ -7,9 +7,7 @@
 #include "SpreadsheetText.h"
 #include "WordText.h"
 
-
 namespace harvix::filters {
-namespace {} // namespace
 
 com::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text) {
     const MainPart Main = FindMainPart(Package);

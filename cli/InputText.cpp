@@ -1,9 +1,10 @@
 #include "InputText.h"
 
+#include "TextConversion.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,32 +22,15 @@ struct TDescriptor {
     }
 };
 
-// UTF-16 with a byte-order mark, to UTF-8; characters that do not convert are dropped, which
-// leaves a separator's place empty but keeps every address intact.
-std::string Utf16ToUtf8(std::string_view Bytes, const char* Encoding) {
-    std::string Out;
-    iconv_t Converter = iconv_open("UTF-8//IGNORE", Encoding);
-    if (Converter == reinterpret_cast<iconv_t>(-1))
-        return Out;
-    Out.resize(Bytes.size() / 2 * 3 + 16);
-    char* In = const_cast<char*>(Bytes.data());
-    std::size_t InLeft = Bytes.size() & ~std::size_t(1);
-    char* OutPtr = Out.data();
-    std::size_t OutLeft = Out.size();
-    while (InLeft > 0) {
-        if (iconv(Converter, &In, &InLeft, &OutPtr, &OutLeft) != std::size_t(-1))
-            break;
-        if (errno == EILSEQ || errno == EINVAL) {
-            // A lone surrogate or a cut pair: skip one unit and go on.
-            In += 2;
-            InLeft -= 2;
-        } else {
-            break;
-        }
+// UTF-16 with a byte-order mark, to UTF-8, the way the window decodes it.
+std::string Utf16ToUtf8(std::string_view Bytes, bool BigEndian) {
+    std::u16string Units(Bytes.size() / 2, u'\0');
+    for (std::size_t I = 0; I < Units.size(); ++I) {
+        const auto First = static_cast<unsigned char>(Bytes[2 * I]);
+        const auto Second = static_cast<unsigned char>(Bytes[2 * I + 1]);
+        Units[I] = static_cast<char16_t>(BigEndian ? (First << 8 | Second) : (Second << 8 | First));
     }
-    Out.resize(Out.size() - OutLeft);
-    iconv_close(Converter);
-    return Out;
+    return platform::Utf16ToUtf8(Units);
 }
 
 } // namespace
@@ -136,11 +120,9 @@ void TInputText::Assign(std::string Text) {
 void TInputText::Normalize() {
     std::string_view View = Whole();
     const auto StartsWith = [&](std::string_view Mark) { return View.starts_with(Mark); };
-    const char* Encoding = StartsWith("\xFF\xFE")   ? "UTF-16LE"
-                           : StartsWith("\xFE\xFF") ? "UTF-16BE"
-                                                    : nullptr;
-    if (Encoding) {
-        std::string Decoded = Utf16ToUtf8(View.substr(2), Encoding);
+    const bool LittleEndian = StartsWith("\xFF\xFE");
+    if (LittleEndian || StartsWith("\xFE\xFF")) {
+        std::string Decoded = Utf16ToUtf8(View.substr(2), !LittleEndian);
         Release();
         FOwned = std::move(Decoded);
         View = FOwned;

@@ -4,6 +4,7 @@
 
 #include "DownloadSettings.h"
 #include "LocalServers.h"
+#include "MessageSink.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
@@ -20,18 +21,7 @@ namespace {
 
 using test::TLocalServer;
 
-// Stands in for the main window: records the window messages posted to it.
-class TMessageSink : public QObject {
-public:
-    std::vector<int> Messages;
-    bool event(QEvent* Event) override {
-        if (const int Message = TWindowMessageEvent::MessageOf(Event)) {
-            Messages.push_back(Message);
-            return true;
-        }
-        return QObject::event(Event);
-    }
-};
+using test::TMessageSink;
 
 struct TOutcome {
     std::vector<int> Messages;

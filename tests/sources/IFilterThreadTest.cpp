@@ -1,6 +1,7 @@
 #include "IFilterThread.h"
 
 #include "FilterFixture.h"
+#include "MessageSink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,18 +13,7 @@
 namespace harvix {
 namespace {
 
-// Records the window messages posted to it.
-class TMessageSink final : public QObject {
-public:
-    std::vector<int> Messages;
-    bool event(QEvent* Event) override {
-        if (const int Message = TWindowMessageEvent::MessageOf(Event)) {
-            Messages.push_back(Message);
-            return true;
-        }
-        return QObject::event(Event);
-    }
-};
+using test::TMessageSink;
 
 class IFilterThreadTest : public FilterFixture {
 protected:

@@ -12,6 +12,8 @@ enum class TOutputMode { List, Outlook, Count };
 struct TCommandLine {
     TOutputMode Mode = TOutputMode::List;
     bool Help = false;
+    bool Recursive = false;
+    unsigned Jobs = 0; // 0: the machine's cores
     // Files, URLs or "-" for standard input; never empty after parsing.
     std::vector<std::string> Inputs;
 };

@@ -1,31 +1,29 @@
 #include "ExtractCommand.h"
 
+#include "BatchRun.h"
 #include "CommandLine.h"
-#include "Harvix.h"
-#include "InputSources.h"
-#include "Lines.h"
 
-#include <deque>
+#include <new>
 
 namespace harvix::cli {
 
 namespace {
 
-void WriteResult(THarvix& Engine, TOutputMode Mode, std::FILE* Out) {
-    std::string Text;
+void WriteResult(const TBatchResult& Result, TOutputMode Mode, std::FILE* Out) {
     if (Mode == TOutputMode::Count) {
-        Text = std::to_string(Engine.Count()) + "\n";
+        std::fprintf(Out, "%zu\n", Result.Addresses.size());
     } else {
         const char* Separator = Mode == TOutputMode::Outlook ? "; " : "\n";
-        for (std::string_view Address : Engine.Addresses()) {
-            if (!Text.empty())
-                Text += Separator;
-            Text += Address;
+        bool First = true;
+        for (const TAddressRow& Row : Result.Addresses) {
+            if (!First)
+                std::fputs(Separator, Out);
+            std::fwrite(Row.Address.data(), 1, Row.Address.size(), Out);
+            First = false;
         }
-        if (!Text.empty())
-            Text += "\n";
+        if (!First)
+            std::fputc('\n', Out);
     }
-    std::fwrite(Text.data(), 1, Text.size(), Out);
     std::fflush(Out);
 }
 
@@ -42,27 +40,18 @@ int RunExtract(const std::vector<std::string>& Args, std::FILE* Out, std::FILE* 
         std::fputs(UsageText, Out);
         return ExitOk;
     }
-
-    // Every input stays in memory (mapped where it can be) until the one engine has read all
-    // of them, so that a repeat across inputs counts once.
-    std::deque<TInputText> Texts;
-    std::deque<TTextLines> Lines;
-    TChainedLines AllLines;
-    bool AnyFailed = false;
-    for (const std::string& Input : Command->Inputs) {
-        TInputText& Text = Texts.emplace_back();
-        const TInputResult Result = ReadInput(Input, Text);
-        if (!Result.Ok) {
-            std::fprintf(Err, "harvix-extract: %s: %s\n", Input.c_str(), Result.Message.c_str());
-            AnyFailed = true;
-            continue;
-        }
-        AllLines.Add(Lines.emplace_back(Text.Text()));
+    TBatchOptions Options;
+    Options.Inputs = Command->Inputs;
+    Options.Recursive = Command->Recursive;
+    Options.Jobs = Command->Jobs;
+    try {
+        const TBatchResult Result = RunBatch(Options, {}, Err);
+        WriteResult(Result, Command->Mode, Out);
+        return Result.AnyFailed ? ExitInputFailed : ExitOk;
+    } catch (const std::bad_alloc&) {
+        std::fputs("harvix-extract: out of memory\n", Err);
+        return ExitInputFailed;
     }
-
-    THarvix Engine(AllLines);
-    WriteResult(Engine, Command->Mode, Out);
-    return AnyFailed ? ExitInputFailed : ExitOk;
 }
 
 } // namespace harvix::cli

@@ -1,9 +1,5 @@
 #include "UrlInput.h"
 
-#include "DownloadPage.h"
-#include "Messages.h"
-
-#include <cstdio>
 #include <strings.h>
 
 namespace harvix::cli {
@@ -11,22 +7,6 @@ namespace harvix::cli {
 bool IsUrlInput(const std::string& Input) {
     return strncasecmp(Input.c_str(), "http://", 7) == 0 ||
            strncasecmp(Input.c_str(), "https://", 8) == 0;
-}
-
-TInputResult ReadUrl(const std::string& Url, TInputText& Text) {
-    const TDownloadResult Download = DownloadPage(Url);
-    switch (Download.Outcome) {
-    case TFetchOutcome::TlsMissing:
-        return {false, MsgSslMissing};
-    case TFetchOutcome::DownloadError:
-        return {false, MsgWebpageError};
-    case TFetchOutcome::Fetched:
-        break;
-    }
-    const TInputResult Result = ReadInput(Download.FileName, Text);
-    // The text no longer needs the file (a mapping outlives the name).
-    std::remove(Download.FileName.c_str());
-    return Result;
 }
 
 } // namespace harvix::cli

@@ -1,8 +1,5 @@
-// An input that is a web address: fetched and saved as Open Webpage does, then read as the
-// saved file, which is deleted afterwards.
+// Which command-line inputs are web addresses.
 #pragma once
-
-#include "InputSources.h"
 
 #include <string>
 
@@ -10,7 +7,5 @@ namespace harvix::cli {
 
 // True for an argument that begins with http:// or https:// (any letter case).
 bool IsUrlInput(const std::string& Input);
-
-TInputResult ReadUrl(const std::string& Url, TInputText& Text);
 
 } // namespace harvix::cli

@@ -48,6 +48,24 @@ private:
     std::int32_t FUniqueCount = 0;
 };
 
+// Receives the addresses found in a text, in order, with their letters as they stand (views
+// into the text).
+class TAddressSink {
+public:
+    virtual void Found(std::string_view Address) = 0;
+
+protected:
+    ~TAddressSink() = default;
+};
+
+// Every address of one logical line; a line that names a message id gives none.
+void FindAddressesInLine(std::string_view Line, TAddressSink& Sink);
+// The addresses of a piece of a line, without the message-id test, which needs the whole line:
+// for lines too long to hold, read in pieces cut where no address can span the cut.
+void FindAddressCandidates(std::string_view Text, TAddressSink& Sink);
+// True when Line holds "message-id" in any mix of letter case.
+bool HasMessageIdMarker(std::string_view Line);
+
 // The address found around the "@" at AtPos (0-based) of Line, with its letters as they stand
 // (a view into Line), or empty when the candidate there is rejected.
 std::string_view ExtractAddressAt(std::string_view Line, std::size_t AtPos);

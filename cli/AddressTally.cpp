@@ -1,0 +1,47 @@
+#include "AddressTally.h"
+
+namespace harvix::cli {
+
+void TAddressTally::Merge(const TChunkResult& Chunk, std::vector<TInputRow>& Rows) {
+    TInputRow& Row = Rows[Chunk.Input];
+    const std::vector<TFoundAddress>& Found = Chunk.Found;
+    // Most lookups miss the cache: ask for the slots a few addresses ahead.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t I = 0; I < std::min(Ahead, Found.size()); ++I)
+        FSeen.Prefetch(Found[I].Hash);
+    for (std::size_t I = 0; I < Found.size(); ++I) {
+        if (I + Ahead < Found.size())
+            FSeen.Prefetch(Found[I + Ahead].Hash);
+        const TFoundAddress& Address = Found[I];
+        const auto [Index, Inserted] = FSeen.FindOrInsert(
+            Address.Hash, static_cast<std::uint32_t>(FEntries.size()),
+            [&](std::uint32_t At) { return FEntries[At].Address == Address.Address; });
+        if (Inserted) {
+            FEntries.push_back(
+                {FArena.StoreLowered(Address.Address), Address.Count, Chunk.Input, Chunk.Input});
+            ++Row.Addresses;
+            ++Row.NewAddresses;
+            continue;
+        }
+        TEntry& Entry = FEntries[Index];
+        Entry.Occurrences += Address.Count;
+        if (Entry.LastInput != Chunk.Input) {
+            Entry.LastInput = Chunk.Input;
+            ++Row.Addresses;
+        }
+    }
+}
+
+std::vector<TAddressRow> TAddressTally::TakeRows(const std::vector<TInputRow>& Inputs) {
+    FSeen = TIndexSet();
+    std::vector<TAddressRow> Rows;
+    Rows.reserve(FEntries.size());
+    for (const TEntry& Entry : FEntries)
+        Rows.push_back(
+            {std::string(Entry.Address), Entry.Occurrences, Inputs[Entry.FirstInput].Input});
+    FEntries = {};
+    FArena = TAddressArena();
+    return Rows;
+}
+
+} // namespace harvix::cli

@@ -1,0 +1,69 @@
+// Scans chunks on several threads and merges the results strictly in the order the chunks were
+// handed in, whatever order the threads finish in: the thread that completes the next result
+// in line merges it and every later one already waiting.
+#pragma once
+
+#include "ChunkResult.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace harvix::cli {
+
+class TOrderedPool {
+public:
+    using TMerge = std::function<void(TChunkResult&)>;
+
+    // Merge runs on one thread at a time, in submission order.
+    TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge);
+    TOrderedPool(const TOrderedPool&) = delete;
+    TOrderedPool& operator=(const TOrderedPool&) = delete;
+    ~TOrderedPool();
+
+    // Queues Text (whole lines) for scanning into Result; blocks while MaxPending pieces of
+    // work are neither merged nor dropped.
+    void SubmitScan(std::string Text, TChunkResult Result);
+    // A result that needs no scanning (a row event, a long line scanned as it came).
+    void SubmitReady(TChunkResult Result);
+    // A buffer of a scanned chunk to reuse (its bytes are stale), or an empty one.
+    std::string TakeBuffer();
+    // Waits until everything submitted is merged; rethrows what a merge threw.
+    void Finish();
+
+private:
+    struct TTask {
+        std::uint64_t Sequence = 0;
+        std::string Text;
+        TChunkResult Result;
+    };
+
+    void Work();
+    void Complete(std::uint64_t Sequence, TChunkResult Result);
+    void WaitForRoom(std::unique_lock<std::mutex>& Lock);
+
+    TMerge FMerge;
+    std::size_t FMaxPending;
+    std::mutex FMutex;
+    std::condition_variable FWorkReady;
+    std::condition_variable FRoom;
+    std::deque<TTask> FQueue;
+    std::map<std::uint64_t, TChunkResult> FDone;
+    std::vector<std::string> FFreeBuffers;
+    std::uint64_t FNextSequence = 0;
+    std::uint64_t FNextMerge = 0;
+    std::size_t FPending = 0;
+    bool FMerging = false;
+    bool FStopping = false;
+    std::exception_ptr FMergeError;
+    std::vector<std::thread> FThreads;
+};
+
+} // namespace harvix::cli

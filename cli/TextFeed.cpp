@@ -1,0 +1,260 @@
+#include "TextFeed.h"
+
+#include "AddressRules.h"
+#include "TextConversion.h"
+
+#include <cstring>
+
+namespace harvix::cli {
+
+namespace {
+
+constexpr std::size_t EncodingSample = 4096;
+
+bool StartsWith(std::string_view Text, std::string_view Mark) {
+    return Text.substr(0, Mark.size()) == Mark;
+}
+
+// UTF-16 without a mark: nearly every unit of the sample has one NUL byte, on the same side.
+bool LooksLikeUtf16(std::string_view Sample, bool& BigEndian) {
+    const std::size_t Units = std::min(Sample.size(), EncodingSample) / 2;
+    if (Units < 2)
+        return false;
+    std::size_t Little = 0, Big = 0;
+    for (std::size_t I = 0; I < Units; ++I) {
+        const bool FirstNul = Sample[2 * I] == '\0', SecondNul = Sample[2 * I + 1] == '\0';
+        Little += !FirstNul && SecondNul;
+        Big += FirstNul && !SecondNul;
+    }
+    BigEndian = Big > Little;
+    return std::max(Little, Big) * 10 >= Units * 9;
+}
+
+std::size_t LastBreak(std::string_view Text) {
+    const auto* Lf = static_cast<const char*>(memrchr(Text.data(), '\n', Text.size()));
+    const auto* Cr = static_cast<const char*>(memrchr(Text.data(), '\r', Text.size()));
+    const char* Last = std::max(Lf, Cr); // null compares below any pointer into Text
+    return Last ? std::size_t(Last - Text.data()) : std::string_view::npos;
+}
+
+std::size_t FirstBreak(std::string_view Text) {
+    return Text.find_first_of("\r\n");
+}
+
+bool IsContinuation(unsigned char C) {
+    return (C & 0xC0) == 0x80;
+}
+
+// Length of the character at Pos when it ends any address (a byte that is no address
+// character, or a whole UTF-8 sequence), else 0.
+std::size_t SeparatorLength(std::string_view Text, std::size_t Pos) {
+    const auto C = static_cast<unsigned char>(Text[Pos]);
+    if (C < 0x80)
+        return IsLetterOrDigit(C) || IsJoiner(C) || C == '@' ? 0 : 1;
+    const std::size_t Length = C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 0;
+    if (Length == 0 || Pos + Length > Text.size())
+        return 0;
+    for (std::size_t I = 1; I < Length; ++I)
+        if (!IsContinuation(static_cast<unsigned char>(Text[Pos + I])))
+            return 0;
+    return Length;
+}
+
+} // namespace
+
+void TTextFeed::Begin(std::uint32_t Input, bool Decided) {
+    FInput = Input;
+    FEncoding = Decided ? TEncoding::Bytes : TEncoding::Undecided;
+    FUtf16Pending.clear();
+    FLongLine.reset();
+    FLimit = FChunkSize;
+    FUsed = 0;
+    if (FBuffer.size() < FLimit)
+        FBuffer.resize(FLimit);
+}
+
+char* TTextFeed::Room(std::size_t& Size) {
+    if (FBuffer.size() < FLimit)
+        FBuffer.resize(FLimit);
+    Size = FLimit > FUsed ? FLimit - FUsed : 0;
+    return FBuffer.data() + FUsed;
+}
+
+void TTextFeed::Commit(std::size_t Size) {
+    const std::size_t From = FUsed;
+    FUsed += Size;
+    FBytesSeen += Size;
+    if (FEncoding == TEncoding::Undecided && FUsed >= EncodingSample)
+        Decide();
+    else if (FEncoding == TEncoding::Utf16Le || FEncoding == TEncoding::Utf16Be)
+        ConvertUtf16(From);
+    while (FUsed >= FLimit)
+        if (!CutChunks(false))
+            break;
+}
+
+void TTextFeed::Write(std::string_view Bytes) {
+    while (!Bytes.empty()) {
+        std::size_t Size = 0;
+        char* Target = Room(Size);
+        Size = std::min(Size, Bytes.size());
+        std::memcpy(Target, Bytes.data(), Size);
+        Bytes.remove_prefix(Size);
+        Commit(Size);
+    }
+}
+
+void TTextFeed::End() {
+    if (FEncoding == TEncoding::Undecided)
+        Decide();
+    CutChunks(true);
+    FLongLine.reset();
+}
+
+void TTextFeed::Abandon() {
+    FUsed = 0;
+    FLongLine.reset();
+    FUtf16Pending.clear();
+}
+
+void TTextFeed::Decide() {
+    const std::string_view Head(FBuffer.data(), FUsed);
+    bool BigEndian = false;
+    FEncoding = TEncoding::Bytes;
+    if (StartsWith(Head, "\xEF\xBB\xBF")) {
+        std::memmove(FBuffer.data(), FBuffer.data() + 3, FUsed - 3);
+        FUsed -= 3;
+        return;
+    }
+    std::size_t Mark = 0;
+    if (StartsWith(Head, "\xFF\xFE")) {
+        Mark = 2;
+    } else if (StartsWith(Head, "\xFE\xFF")) {
+        Mark = 2;
+        BigEndian = true;
+    } else if (!LooksLikeUtf16(Head, BigEndian)) {
+        return;
+    }
+    FEncoding = BigEndian ? TEncoding::Utf16Be : TEncoding::Utf16Le;
+    std::memmove(FBuffer.data(), FBuffer.data() + Mark, FUsed - Mark);
+    FUsed -= Mark;
+    ConvertUtf16(0);
+}
+
+// The raw UTF-16 bytes from From on become UTF-8 in their place.
+void TTextFeed::ConvertUtf16(std::size_t From) {
+    std::string Raw = FUtf16Pending;
+    Raw.append(FBuffer.data() + From, FUsed - From);
+    FUsed = From;
+    const bool BigEndian = FEncoding == TEncoding::Utf16Be;
+    std::u16string Units(Raw.size() / 2, u'\0');
+    for (std::size_t I = 0; I < Units.size(); ++I) {
+        const auto A = static_cast<unsigned char>(Raw[2 * I]);
+        const auto B = static_cast<unsigned char>(Raw[2 * I + 1]);
+        Units[I] = static_cast<char16_t>(BigEndian ? (A << 8 | B) : (B << 8 | A));
+    }
+    // A high surrogate waits for its partner in the next read.
+    std::size_t Whole = Units.size();
+    if (Whole > 0 && Units[Whole - 1] >= 0xD800 && Units[Whole - 1] <= 0xDBFF)
+        --Whole;
+    FUtf16Pending = Raw.substr(Whole * 2);
+    const std::string Text = platform::Utf16ToUtf8(std::u16string_view(Units).substr(0, Whole));
+    if (FBuffer.size() < FUsed + Text.size())
+        FBuffer.resize(FUsed + Text.size());
+    std::memcpy(FBuffer.data() + FUsed, Text.data(), Text.size());
+    FUsed += Text.size();
+}
+
+// Hands in whole lines. Returns false when nothing could be handed in yet (the buffer grew
+// for a long line and needs more bytes).
+bool TTextFeed::CutChunks(bool Final) {
+    if (FLongLine) {
+        if (!ContinueLongLine(Final))
+            return false;
+    }
+    if (Final) {
+        if (FUsed > 0)
+            SubmitText(FUsed);
+        return true;
+    }
+    if (FUsed < FLimit)
+        return true;
+    const std::size_t Break = LastBreak(std::string_view(FBuffer.data(), FUsed));
+    if (Break != std::string_view::npos) {
+        SubmitText(Break + 1);
+        return true;
+    }
+    FLongLine.emplace();
+    FLongLine->Input = FInput;
+    FLongLineHasMarker = false;
+    return ContinueLongLine(false);
+}
+
+void TTextFeed::SubmitText(std::size_t Size) {
+    std::string Next = FPool.TakeBuffer();
+    const std::size_t Rest = FUsed - Size;
+    if (Next.size() < std::max(FChunkSize, Rest))
+        Next.resize(std::max(FChunkSize, Rest));
+    std::memcpy(Next.data(), FBuffer.data() + Size, Rest);
+    std::string Chunk = std::move(FBuffer);
+    Chunk.resize(Size);
+    FBuffer = std::move(Next);
+    FUsed = Rest;
+    TChunkResult Result;
+    Result.Input = FInput;
+    Result.Bytes = Size;
+    FPool.SubmitScan(std::move(Chunk), std::move(Result));
+}
+
+// True when the long line ended (the rest of the buffer is ordinary lines), false when it
+// goes on past the buffer.
+bool TTextFeed::ContinueLongLine(bool Final) {
+    const std::string_view Text(FBuffer.data(), FUsed);
+    const std::size_t Break = FirstBreak(Text);
+    if (Break != std::string_view::npos || Final) {
+        EndLongLine(Break == std::string_view::npos ? FUsed : Break);
+        return true;
+    }
+    // Cut at the last character no address can hold; in the second half only, so the
+    // bytes kept back stay few. Without one the buffer grows: a candidate that long waits.
+    for (std::size_t Pos = FUsed - 1; Pos >= FUsed / 2 && Pos > 0; --Pos) {
+        const std::size_t Length = SeparatorLength(Text, Pos);
+        if (Length == 0)
+            continue;
+        // The separator ends this piece and begins the next, so both see their neighbour.
+        ScanLongPiece(Text.substr(0, Pos + Length));
+        std::memmove(FBuffer.data(), FBuffer.data() + Pos, FUsed - Pos);
+        FUsed -= Pos;
+        return false;
+    }
+    FLimit *= 2;
+    return false;
+}
+
+void TTextFeed::ScanLongPiece(std::string_view Piece) {
+    FLongLine->Bytes += Piece.size();
+    if (FLongLineHasMarker)
+        return;
+    // The marker is made of address characters, so it never spans a cut.
+    if (HasMessageIdMarker(Piece)) {
+        FLongLineHasMarker = true;
+        const std::uint64_t Bytes = FLongLine->Bytes;
+        FLongLine.emplace();
+        FLongLine->Input = FInput;
+        FLongLine->Bytes = Bytes;
+        return;
+    }
+    FScanner.ScanPiece(Piece, *FLongLine);
+}
+
+void TTextFeed::EndLongLine(std::size_t LineEnd) {
+    ScanLongPiece(std::string_view(FBuffer.data(), LineEnd));
+    std::memmove(FBuffer.data(), FBuffer.data() + LineEnd, FUsed - LineEnd);
+    FUsed -= LineEnd;
+    FLimit = FChunkSize;
+    TChunkResult Line = std::move(*FLongLine);
+    FLongLine.reset();
+    FPool.SubmitReady(std::move(Line));
+}
+
+} // namespace harvix::cli

@@ -1,0 +1,138 @@
+#include "FileType.h"
+
+#include "FileExtensions.h"
+
+#include <algorithm>
+#include <array>
+#include <magic.h>
+#include <memory>
+
+namespace harvix {
+namespace {
+
+struct TMagicCloser {
+    void operator()(magic_t Cookie) const { magic_close(Cookie); }
+};
+
+// A magic cookie is not safe to share between threads: one per thread, loaded once.
+magic_t ThreadMagic() {
+    thread_local std::unique_ptr<std::remove_pointer_t<magic_t>, TMagicCloser> Cookie = [] {
+        magic_t Opened = magic_open(MAGIC_MIME_TYPE | MAGIC_NO_CHECK_COMPRESS |
+                                    MAGIC_NO_CHECK_ENCODING | MAGIC_ERROR);
+        if (Opened && magic_load(Opened, nullptr) != 0) {
+            magic_close(Opened);
+            Opened = nullptr;
+        }
+        return std::unique_ptr<std::remove_pointer_t<magic_t>, TMagicCloser>(Opened);
+    }();
+    return Cookie.get();
+}
+
+std::string LowerAscii(std::string Text) {
+    for (char& C : Text)
+        if (C >= 'A' && C <= 'Z')
+            C = static_cast<char>(C - 'A' + 'a');
+    return Text;
+}
+
+struct TMimeDocument {
+    std::string_view Mime;
+    std::string_view Extension;
+};
+
+// Content types that name one document format.
+constexpr std::array<TMimeDocument, 17> DocumentTypes = {{
+    {"application/pdf", ".pdf"},
+    {"application/msword", ".doc"},
+    {"application/vnd.ms-excel", ".xls"},
+    {"application/vnd.ms-powerpoint", ".ppt"},
+    {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", ".docx"},
+    {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ".xlsx"},
+    {"application/vnd.openxmlformats-officedocument.presentationml.presentation", ".pptx"},
+    {"application/vnd.openxmlformats-officedocument.presentationml.slideshow", ".ppsx"},
+    {"application/vnd.oasis.opendocument.text", ".odt"},
+    {"application/vnd.oasis.opendocument.spreadsheet", ".ods"},
+    {"application/vnd.oasis.opendocument.presentation", ".odp"},
+    {"application/epub+zip", ".epub"},
+    {"text/rtf", ".rtf"},
+    {"application/rtf", ".rtf"},
+    {"message/rfc822", ".eml"},
+    {"application/mbox", ".mbox"},
+    {"application/x-mbox", ".mbox"},
+}};
+
+// Containers whose content type does not tell which document they hold.
+constexpr std::array<std::string_view, 4> OleTypes = {
+    "application/x-ole-storage", "application/CDFV2", "application/vnd.ms-office",
+    "application/CDFV2-corrupt"};
+constexpr std::array<std::string_view, 4> OleExtensions = {".doc", ".xls", ".ppt", ".pps"};
+constexpr std::array<std::string_view, 8> ZipDocumentExtensions = {
+    ".docx", ".xlsx", ".pptx", ".ppsx", ".odt", ".ods", ".odp", ".epub"};
+
+constexpr std::array<std::string_view, 14> ArchiveTypes = {
+    "application/zip",    "application/x-tar",   "application/gzip",
+    "application/x-gzip", "application/x-bzip2", "application/x-xz",
+    "application/zstd",   "application/x-zstd",  "application/x-7z-compressed",
+    "application/x-lzma", "application/x-lzip",  "application/x-compress",
+    "application/x-cpio", "application/x-rar",
+};
+
+// Every extension the document reader is asked about; the formats without a registered
+// filter resolve once their plugin is installed.
+constexpr std::array<std::string_view, 16> KnownDocumentExtensions = {
+    ".pdf",  ".doc", ".xls", ".ppt", ".pps", ".docx", ".xlsx", ".pptx",
+    ".ppsx", ".odt", ".ods", ".odp", ".rtf", ".epub", ".eml",  ".mbox"};
+
+template <std::size_t N>
+bool Contains(const std::array<std::string_view, N>& List, std::string_view Item) {
+    return std::find(List.begin(), List.end(), Item) != List.end();
+}
+
+// Same format family: a show saved as .pps is PowerPoint content.
+bool SameDocument(std::string_view Extension, std::string_view ContentExtension) {
+    return Extension == ContentExtension || (Extension == ".pps" && ContentExtension == ".ppt") ||
+           (Extension == ".ppsx" && ContentExtension == ".pptx");
+}
+
+TFileType Document(std::string_view Extension) {
+    return {TFileKind::Document, std::string(Extension)};
+}
+
+} // namespace
+
+std::string ContentMimeType(std::string_view Head) {
+    const magic_t Cookie = ThreadMagic();
+    if (!Cookie || Head.empty())
+        return {};
+    const char* Type = magic_buffer(Cookie, Head.data(), Head.size());
+    return Type ? std::string(Type) : std::string();
+}
+
+TFileType DetectFileType(std::string_view FileName, std::string_view Head) {
+    const std::string Extension = LowerAscii(ExtractFileExt(FileName));
+    const bool KnownDocument = Contains(KnownDocumentExtensions, Extension);
+    const std::string Mime = ContentMimeType(Head);
+
+    for (const TMimeDocument& Type : DocumentTypes)
+        if (Mime == Type.Mime)
+            return Document(SameDocument(Extension, Type.Extension) ? std::string_view(Extension)
+                                                                    : Type.Extension);
+    if (Contains(OleTypes, Mime))
+        return Contains(OleExtensions, Extension) ? Document(Extension) : TFileType{};
+    if (Mime == "application/zip" && Contains(ZipDocumentExtensions, Extension))
+        return Document(Extension);
+    if (Contains(ArchiveTypes, Mime))
+        return {TFileKind::Archive, {}};
+    if (!KnownDocument)
+        return {};
+    // Mail is text to libmagic unless its first header is one it knows.
+    if (Extension == ".eml" || Extension == ".mbox")
+        return Document(Extension);
+    // Text under a document's name is an export saved so (tab-separated as .xls): read the
+    // text. Unknown binary content does not contradict the name.
+    if (Mime.starts_with("text/") || Mime == "application/x-empty")
+        return {};
+    return Document(Extension);
+}
+
+} // namespace harvix

@@ -74,6 +74,9 @@ void TTextFeed::Begin(std::uint32_t Input, bool Decided) {
 }
 
 char* TTextFeed::Room(std::size_t& Size) {
+    // Never an empty room: a read of nothing would look like the end of the input.
+    while (FLimit <= FUsed)
+        FLimit *= 2;
     if (FBuffer.size() < FLimit)
         FBuffer.resize(FLimit);
     Size = FLimit > FUsed ? FLimit - FUsed : 0;
@@ -227,7 +230,8 @@ bool TTextFeed::ContinueLongLine(bool Final) {
         FUsed -= Pos;
         return false;
     }
-    FLimit *= 2;
+    while (FLimit <= FUsed)
+        FLimit *= 2;
     return false;
 }
 

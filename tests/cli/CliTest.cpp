@@ -116,8 +116,8 @@ TEST_F(CliTest, FileEncodingsAndOddBytes) {
         {"\xEF\xBB\xBF"
          "a@x.de",
          "a@x.de\n"},
-        // Without a mark, the text ends at its first NUL byte, as in the window.
-        {std::string("a@x.de\0b@y.de", 13), "a@x.de\n"},
+        // A NUL byte ends nothing: what follows it is searched too.
+        {std::string("a@x.de\0b@y.de", 13), "a@x.de\nb@y.de\n"},
         {"caf\xE9 \xC3\xA9t\xC3\xA9@x.de \xFF"
          "b@y.de\r\rc@z.de",
          "b@y.de\nc@z.de\n"},

@@ -67,7 +67,8 @@ void TTextFeed::Begin(std::uint32_t Input, bool Decided) {
     FEncoding = Decided ? TEncoding::Bytes : TEncoding::Undecided;
     FUtf16Pending.clear();
     FLongLine.reset();
-    FLimit = FChunkSize;
+    // Nothing is handed in before the encoding is told from the input's first bytes.
+    FLimit = Decided ? FChunkSize : std::max(FChunkSize, EncodingSample);
     FUsed = 0;
     if (FBuffer.size() < FLimit)
         FBuffer.resize(FLimit);
@@ -124,6 +125,7 @@ void TTextFeed::Decide() {
     const std::string_view Head(FBuffer.data(), FUsed);
     bool BigEndian = false;
     FEncoding = TEncoding::Bytes;
+    FLimit = FChunkSize;
     if (StartsWith(Head, "\xEF\xBB\xBF")) {
         std::memmove(FBuffer.data(), FBuffer.data() + 3, FUsed - 3);
         FUsed -= 3;

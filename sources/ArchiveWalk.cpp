@@ -28,6 +28,8 @@ using TArchivePtr = std::unique_ptr<archive, TArchiveFree>;
 // What one level of archive reads from: the outermost file, or a member of the level above.
 struct TLevelInput {
     std::function<long long(char*, std::size_t)> Read;
+    // Empty when the level cannot seek.
+    std::function<long long(long long, int)> Seek;
     std::vector<char> Buffer = std::vector<char>(BlockSize);
 };
 
@@ -45,6 +47,15 @@ la_ssize_t ReadCallback(archive* A, void* Client, const void** Block) {
     }
     *Block = Input->Buffer.data();
     return static_cast<la_ssize_t>(Got);
+}
+
+la_int64_t SeekCallback(archive*, void* Client, la_int64_t Offset, int Whence) {
+    auto* Input = static_cast<TLevelInput*>(Client);
+    try {
+        return Input->Seek(Offset, Whence);
+    } catch (...) {
+        return ARCHIVE_FATAL;
+    }
 }
 
 // The name a single compressed file's content goes by: "a.pdf.gz" holds "a.pdf".
@@ -68,6 +79,8 @@ public:
                 FConsumed += static_cast<std::uint64_t>(Got);
             return Got;
         };
+        if (Source.Seek(0, SEEK_CUR) >= 0)
+            Input.Seek = [&](long long Offset, int Whence) { return Source.Seek(Offset, Whence); };
         return WalkLevel(Input, Path, 1, Detail);
     }
 
@@ -82,7 +95,11 @@ private:
         archive_read_support_filter_all(Archive.get());
         archive_read_support_format_all(Archive.get());
         archive_read_support_format_raw(Archive.get());
-        if (archive_read_open(Archive.get(), &Input, nullptr, ReadCallback, nullptr) != ARCHIVE_OK)
+        archive_read_set_callback_data(Archive.get(), &Input);
+        archive_read_set_read_callback(Archive.get(), ReadCallback);
+        if (Input.Seek)
+            archive_read_set_seek_callback(Archive.get(), SeekCallback);
+        if (archive_read_open1(Archive.get()) != ARCHIVE_OK)
             return Failed(Archive.get(), Detail);
 
         for (;;) {

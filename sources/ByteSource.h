@@ -11,6 +11,9 @@ public:
     virtual ~TByteSource() = default;
     // Up to Size bytes, 0 at the end, -1 with errno set on failure. Never throws.
     virtual long long Read(char* Buffer, std::size_t Size) = 0;
+    // Moves to Offset as lseek does and returns the new position, or -1 when the source
+    // cannot seek (a pipe, a member of an archive). Some formats (7z) need it.
+    virtual long long Seek(long long /*Offset*/, int /*Whence*/) { return -1; }
 };
 
 // The bytes already taken from a descriptor to tell its type, then the rest of it.
@@ -18,6 +21,8 @@ class TDescriptorSource final : public TByteSource {
 public:
     TDescriptorSource(std::string Head, int Fd) : FHead(std::move(Head)), FFd(Fd) {}
     long long Read(char* Buffer, std::size_t Size) override;
+    // Only when the head was read from the start of a regular file.
+    long long Seek(long long Offset, int Whence) override;
 
 private:
     std::string FHead;

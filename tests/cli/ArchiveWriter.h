@@ -47,7 +47,8 @@ inline std::string WriteArchive(TArchiveFormat Format, const TMembers& Members) 
         archive_write_add_filter_bzip2(A);
         break;
     }
-    std::vector<char> Buffer(1 << 20);
+    // No padding after the data: a compressed stream ends where its data ends.
+    archive_write_set_bytes_in_last_block(A, 1);
     std::string Out;
     // A growing memory target: the callbacks append what is written.
     struct TSink {

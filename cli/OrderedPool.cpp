@@ -27,11 +27,11 @@ void TOrderedPool::WaitForRoom(std::unique_lock<std::mutex>& Lock) {
         std::rethrow_exception(FMergeError);
 }
 
-void TOrderedPool::SubmitScan(std::string Text, TChunkResult Result) {
+void TOrderedPool::SubmitScan(TChunkBuffer Text, std::size_t Size, TChunkResult Result) {
     std::unique_lock Lock(FMutex);
     WaitForRoom(Lock);
     ++FPending;
-    FQueue.push_back({FNextSequence++, std::move(Text), std::move(Result)});
+    FQueue.push_back({FNextSequence++, std::move(Text), Size, std::move(Result)});
     Lock.unlock();
     FWorkReady.notify_one();
 }
@@ -45,11 +45,11 @@ void TOrderedPool::SubmitReady(TChunkResult Result) {
     Complete(Sequence, std::move(Result));
 }
 
-std::string TOrderedPool::TakeBuffer() {
+TChunkBuffer TOrderedPool::TakeBuffer() {
     std::lock_guard Lock(FMutex);
     if (FFreeBuffers.empty())
         return {};
-    std::string Buffer = std::move(FFreeBuffers.back());
+    TChunkBuffer Buffer = std::move(FFreeBuffers.back());
     FFreeBuffers.pop_back();
     return Buffer;
 }
@@ -67,7 +67,7 @@ void TOrderedPool::Work() {
             FQueue.pop_front();
         }
         try {
-            Scanner.ScanLines(Task.Text, Task.Result);
+            Scanner.ScanLines(std::string_view(Task.Text.Data(), Task.Size), Task.Result);
         } catch (const std::bad_alloc&) {
             Task.Result.Found.clear();
             Task.Result.EndsRow = true;

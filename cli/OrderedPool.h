@@ -3,6 +3,7 @@
 // in line merges it and every later one already waiting.
 #pragma once
 
+#include "ChunkBuffer.h"
 #include "ChunkResult.h"
 
 #include <condition_variable>
@@ -28,20 +29,21 @@ public:
     TOrderedPool& operator=(const TOrderedPool&) = delete;
     ~TOrderedPool();
 
-    // Queues Text (whole lines) for scanning into Result; blocks while MaxPending pieces of
-    // work are neither merged nor dropped.
-    void SubmitScan(std::string Text, TChunkResult Result);
+    // Queues the first Size bytes of Text (whole lines) for scanning into Result; blocks while
+    // MaxPending pieces of work are not merged yet.
+    void SubmitScan(TChunkBuffer Text, std::size_t Size, TChunkResult Result);
     // A result that needs no scanning (a row event, a long line scanned as it came).
     void SubmitReady(TChunkResult Result);
     // A buffer of a scanned chunk to reuse (its bytes are stale), or an empty one.
-    std::string TakeBuffer();
+    TChunkBuffer TakeBuffer();
     // Waits until everything submitted is merged; rethrows what a merge threw.
     void Finish();
 
 private:
     struct TTask {
         std::uint64_t Sequence = 0;
-        std::string Text;
+        TChunkBuffer Text;
+        std::size_t Size = 0;
         TChunkResult Result;
     };
 
@@ -56,7 +58,7 @@ private:
     std::condition_variable FRoom;
     std::deque<TTask> FQueue;
     std::map<std::uint64_t, TChunkResult> FDone;
-    std::vector<std::string> FFreeBuffers;
+    std::vector<TChunkBuffer> FFreeBuffers;
     std::uint64_t FNextSequence = 0;
     std::uint64_t FNextMerge = 0;
     std::size_t FPending = 0;

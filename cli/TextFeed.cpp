@@ -70,18 +70,16 @@ void TTextFeed::Begin(std::uint32_t Input, bool Decided) {
     // Nothing is handed in before the encoding is told from the input's first bytes.
     FLimit = Decided ? FChunkSize : std::max(FChunkSize, EncodingSample);
     FUsed = 0;
-    if (FBuffer.size() < FLimit)
-        FBuffer.resize(FLimit);
+    FBuffer.Reserve(FLimit, FUsed);
 }
 
 char* TTextFeed::Room(std::size_t& Size) {
     // Never an empty room: a read of nothing would look like the end of the input.
     while (FLimit <= FUsed)
         FLimit *= 2;
-    if (FBuffer.size() < FLimit)
-        FBuffer.resize(FLimit);
+    FBuffer.Reserve(FLimit, FUsed);
     Size = FLimit > FUsed ? FLimit - FUsed : 0;
-    return FBuffer.data() + FUsed;
+    return FBuffer.Data() + FUsed;
 }
 
 void TTextFeed::Commit(std::size_t Size) {
@@ -122,12 +120,12 @@ void TTextFeed::Abandon() {
 }
 
 void TTextFeed::Decide() {
-    const std::string_view Head(FBuffer.data(), FUsed);
+    const std::string_view Head(FBuffer.Data(), FUsed);
     bool BigEndian = false;
     FEncoding = TEncoding::Bytes;
     FLimit = FChunkSize;
     if (StartsWith(Head, "\xEF\xBB\xBF")) {
-        std::memmove(FBuffer.data(), FBuffer.data() + 3, FUsed - 3);
+        std::memmove(FBuffer.Data(), FBuffer.Data() + 3, FUsed - 3);
         FUsed -= 3;
         return;
     }
@@ -141,7 +139,7 @@ void TTextFeed::Decide() {
         return;
     }
     FEncoding = BigEndian ? TEncoding::Utf16Be : TEncoding::Utf16Le;
-    std::memmove(FBuffer.data(), FBuffer.data() + Mark, FUsed - Mark);
+    std::memmove(FBuffer.Data(), FBuffer.Data() + Mark, FUsed - Mark);
     FUsed -= Mark;
     ConvertUtf16(0);
 }
@@ -149,7 +147,7 @@ void TTextFeed::Decide() {
 // The raw UTF-16 bytes from From on become UTF-8 in their place.
 void TTextFeed::ConvertUtf16(std::size_t From) {
     std::string Raw = FUtf16Pending;
-    Raw.append(FBuffer.data() + From, FUsed - From);
+    Raw.append(FBuffer.Data() + From, FUsed - From);
     FUsed = From;
     const bool BigEndian = FEncoding == TEncoding::Utf16Be;
     std::u16string Units(Raw.size() / 2, u'\0');
@@ -164,9 +162,8 @@ void TTextFeed::ConvertUtf16(std::size_t From) {
         --Whole;
     FUtf16Pending = Raw.substr(Whole * 2);
     const std::string Text = platform::Utf16ToUtf8(std::u16string_view(Units).substr(0, Whole));
-    if (FBuffer.size() < FUsed + Text.size())
-        FBuffer.resize(FUsed + Text.size());
-    std::memcpy(FBuffer.data() + FUsed, Text.data(), Text.size());
+    FBuffer.Reserve(FUsed + Text.size(), FUsed);
+    std::memcpy(FBuffer.Data() + FUsed, Text.data(), Text.size());
     FUsed += Text.size();
 }
 
@@ -184,7 +181,7 @@ bool TTextFeed::CutChunks(bool Final) {
     }
     if (FUsed < FLimit)
         return true;
-    const std::size_t Break = LastBreak(std::string_view(FBuffer.data(), FUsed));
+    const std::size_t Break = LastBreak(std::string_view(FBuffer.Data(), FUsed));
     if (Break != std::string_view::npos) {
         SubmitText(Break + 1);
         return true;
@@ -196,25 +193,23 @@ bool TTextFeed::CutChunks(bool Final) {
 }
 
 void TTextFeed::SubmitText(std::size_t Size) {
-    std::string Next = FPool.TakeBuffer();
+    TChunkBuffer Next = FPool.TakeBuffer();
     const std::size_t Rest = FUsed - Size;
-    if (Next.size() < std::max(FChunkSize, Rest))
-        Next.resize(std::max(FChunkSize, Rest));
-    std::memcpy(Next.data(), FBuffer.data() + Size, Rest);
-    std::string Chunk = std::move(FBuffer);
-    Chunk.resize(Size);
+    Next.Reserve(std::max(FChunkSize, Rest), 0);
+    std::memcpy(Next.Data(), FBuffer.Data() + Size, Rest);
+    TChunkBuffer Chunk = std::move(FBuffer);
     FBuffer = std::move(Next);
     FUsed = Rest;
     TChunkResult Result;
     Result.Input = FInput;
     Result.Bytes = Size;
-    FPool.SubmitScan(std::move(Chunk), std::move(Result));
+    FPool.SubmitScan(std::move(Chunk), Size, std::move(Result));
 }
 
 // True when the long line ended (the rest of the buffer is ordinary lines), false when it
 // goes on past the buffer.
 bool TTextFeed::ContinueLongLine(bool Final) {
-    const std::string_view Text(FBuffer.data(), FUsed);
+    const std::string_view Text(FBuffer.Data(), FUsed);
     const std::size_t Break = FirstBreak(Text);
     if (Break != std::string_view::npos || Final) {
         EndLongLine(Break == std::string_view::npos ? FUsed : Break);
@@ -228,7 +223,7 @@ bool TTextFeed::ContinueLongLine(bool Final) {
             continue;
         // The separator ends this piece and begins the next, so both see their neighbour.
         ScanLongPiece(Text.substr(0, Pos + Length));
-        std::memmove(FBuffer.data(), FBuffer.data() + Pos, FUsed - Pos);
+        std::memmove(FBuffer.Data(), FBuffer.Data() + Pos, FUsed - Pos);
         FUsed -= Pos;
         return false;
     }
@@ -254,8 +249,8 @@ void TTextFeed::ScanLongPiece(std::string_view Piece) {
 }
 
 void TTextFeed::EndLongLine(std::size_t LineEnd) {
-    ScanLongPiece(std::string_view(FBuffer.data(), LineEnd));
-    std::memmove(FBuffer.data(), FBuffer.data() + LineEnd, FUsed - LineEnd);
+    ScanLongPiece(std::string_view(FBuffer.Data(), LineEnd));
+    std::memmove(FBuffer.Data(), FBuffer.Data() + LineEnd, FUsed - LineEnd);
     FUsed -= LineEnd;
     FLimit = FChunkSize;
     TChunkResult Line = std::move(*FLongLine);

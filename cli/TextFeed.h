@@ -50,7 +50,7 @@ private:
     std::size_t FChunkSize;
     std::uint32_t FInput = 0;
     TEncoding FEncoding = TEncoding::Bytes;
-    std::string FBuffer;
+    TChunkBuffer FBuffer;
     std::size_t FUsed = 0;
     // The fill at which whole lines are handed in; grows while a long line cannot be cut.
     std::size_t FLimit = 0;

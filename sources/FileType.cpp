@@ -98,18 +98,55 @@ TFileType Document(std::string_view Extension) {
     return {TFileKind::Document, std::string(Extension)};
 }
 
+constexpr std::size_t MagicHeadSize = 16 * 1024;
+
+// Names that text dumps go by: when the first bytes show no other format, the name is
+// believed without asking libmagic, whose text rules cost more than scanning a small file.
+constexpr std::array<std::string_view, 15> TextExtensions = {
+    ".txt", ".log", ".csv",  ".tsv", ".json", ".jsonl", ".ndjson", ".sql",
+    ".xml", ".htm", ".html", ".md",  ".vcf",  ".ldif",  ".yaml"};
+
+constexpr std::array<std::string_view, 10> Signatures = {"%PDF",
+                                                         "PK\x03\x04",
+                                                         "\xD0\xCF\x11\xE0",
+                                                         "\x1F\x8B",
+                                                         "BZh",
+                                                         "\xFD"
+                                                         "7zXZ",
+                                                         "\x28\xB5\x2F\xFD",
+                                                         "7z\xBC\xAF",
+                                                         "{\\rtf",
+                                                         "From "};
+
+bool PlainTextByName(std::string_view Extension, std::string_view Head) {
+    if (std::find(TextExtensions.begin(), TextExtensions.end(), Extension) == TextExtensions.end())
+        return false;
+    for (std::string_view Signature : Signatures)
+        if (Head.starts_with(Signature))
+            return false;
+    // A tar archive shows its mark at 257; UTF-16 text has NUL bytes, which the text reader
+    // handles itself.
+    return Head.size() < 262 || Head.substr(257, 5) != "ustar";
+}
+
 } // namespace
 
 std::string ContentMimeType(std::string_view Head) {
     const magic_t Cookie = ThreadMagic();
     if (!Cookie || Head.empty())
         return {};
+    // libmagic's text rules search all they are given; the formats all show in the first
+    // few kilobytes, and a batch asks once per file.
+    Head = Head.substr(0, MagicHeadSize);
     const char* Type = magic_buffer(Cookie, Head.data(), Head.size());
     return Type ? std::string(Type) : std::string();
 }
 
 TFileType DetectFileType(std::string_view FileName, std::string_view Head) {
     const std::string Extension = LowerAscii(ExtractFileExt(FileName));
+    // An empty file holds nothing to read, whatever its name promises.
+    if (Head.empty() || PlainTextByName(Extension, Head))
+        return {};
     const bool KnownDocument = Contains(KnownDocumentExtensions, Extension);
     const std::string Mime = ContentMimeType(Head);
 

@@ -1,6 +1,7 @@
 // What one batch run reads and how.
 #pragma once
 
+#include "AddressRules.h"
 #include "ArchiveWalk.h"
 
 #include <cstddef>
@@ -19,6 +20,8 @@ struct TBatchOptions {
     // Text is scanned in chunks of about this size, cut at line breaks.
     std::size_t ChunkSize = 4 << 20;
     TArchiveLimits ArchiveLimits;
+    // Empty: the engine's built-in top-level rule. Called from several threads at once.
+    TTopLevelDomainTest IsTopLevelDomain;
 };
 
 } // namespace harvix::cli

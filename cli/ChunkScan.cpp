@@ -23,7 +23,7 @@ class TChunkScanner::TLineVisitor final : public TLines::TVisitor {
 public:
     explicit TLineVisitor(TChunkScanner& Scanner) : FScanner(Scanner) {}
     void Visit(std::string_view Line) override {
-        FindAddressesInLine(FScanner.Decoded(Line), FScanner);
+        FindAddressesInLine(FScanner.Decoded(Line), FScanner, FScanner.FIsTopLevel);
     }
 
 private:
@@ -57,7 +57,7 @@ void TChunkScanner::ScanLines(std::string_view Text, TChunkResult& Result) {
 
 void TChunkScanner::ScanPiece(std::string_view Piece, TChunkResult& Result) {
     Begin(Result);
-    FindAddressCandidates(Decoded(Piece), *this);
+    FindAddressCandidates(Decoded(Piece), *this, FIsTopLevel);
     FResult = nullptr;
 }
 

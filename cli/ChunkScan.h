@@ -13,6 +13,9 @@ namespace harvix::cli {
 
 class TChunkScanner final : private TAddressSink {
 public:
+    // IsTopLevel (may be null) outlives the scanner.
+    explicit TChunkScanner(const TTopLevelDomainTest* IsTopLevel) : FIsTopLevel(IsTopLevel) {}
+
     // Adds the addresses of the whole lines of Text (broken at CR LF, CR or LF) to Result.
     void ScanLines(std::string_view Text, TChunkResult& Result);
     // Adds the addresses of a piece of a line too long to hold, without the message-id test.
@@ -26,6 +29,7 @@ private:
     std::string_view Decoded(std::string_view Line);
     void Found(std::string_view Address) override;
 
+    const TTopLevelDomainTest* FIsTopLevel;
     TIndexSet FSeen;
     TChunkResult* FResult = nullptr;
     std::string FLowered;

@@ -5,8 +5,9 @@
 
 namespace harvix::cli {
 
-TOrderedPool::TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge)
-    : FMerge(std::move(Merge)), FMaxPending(std::max<std::size_t>(MaxPending, 1)) {
+TOrderedPool::TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge,
+                           const TTopLevelDomainTest* IsTopLevel)
+    : FMerge(std::move(Merge)), FIsTopLevel(IsTopLevel), FMaxPending(std::max<std::size_t>(MaxPending, 1)) {
     for (unsigned I = 0; I < std::max(Threads, 1u); ++I)
         FThreads.emplace_back([this] { Work(); });
 }
@@ -55,7 +56,7 @@ TChunkBuffer TOrderedPool::TakeBuffer() {
 }
 
 void TOrderedPool::Work() {
-    TChunkScanner Scanner;
+    TChunkScanner Scanner(FIsTopLevel);
     for (;;) {
         TTask Task;
         {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChunkBuffer.h"
+#include "AddressRules.h"
 #include "ChunkResult.h"
 
 #include <condition_variable>
@@ -24,7 +25,8 @@ public:
     using TMerge = std::function<void(TChunkResult&)>;
 
     // Merge runs on one thread at a time, in submission order.
-    TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge);
+    TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge,
+                 const TTopLevelDomainTest* IsTopLevel);
     TOrderedPool(const TOrderedPool&) = delete;
     TOrderedPool& operator=(const TOrderedPool&) = delete;
     ~TOrderedPool();
@@ -52,6 +54,7 @@ private:
     void WaitForRoom(std::unique_lock<std::mutex>& Lock);
 
     TMerge FMerge;
+    const TTopLevelDomainTest* FIsTopLevel;
     std::size_t FMaxPending;
     std::mutex FMutex;
     std::condition_variable FWorkReady;

@@ -19,7 +19,8 @@ namespace harvix::cli {
 
 class TTextFeed {
 public:
-    TTextFeed(TOrderedPool& Pool, std::size_t ChunkSize) : FPool(Pool), FChunkSize(ChunkSize) {}
+    TTextFeed(TOrderedPool& Pool, std::size_t ChunkSize, const TTopLevelDomainTest* IsTopLevel)
+        : FPool(Pool), FChunkSize(ChunkSize), FScanner(IsTopLevel) {}
 
     // Begins the text of report row Input. Decided: the bytes are UTF-8 already (a
     // document's text), no encoding to tell.

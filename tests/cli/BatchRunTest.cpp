@@ -283,6 +283,20 @@ TEST_F(BatchRunTest, EncodingsAndNulBytes) {
     }
 }
 
+TEST_F(BatchRunTest, TopLevelTestReachesEveryScanningThread) {
+    TBatchOptions Options;
+    Options.Inputs = {Write("tld.txt", "a@x.dev b@y.de " + std::string(300, 'z') + " c@z.dev\n")};
+    Options.IsTopLevelDomain = [](std::string_view Label) { return Label == "dev"; };
+    for (const std::size_t Chunk : {std::size_t(1) << 20, std::size_t(16)}) {
+        Options.ChunkSize = Chunk;
+        Options.Jobs = 2;
+        std::string Out;
+        for (const TAddressRow& Row : Run(Options).Addresses)
+            Out += Row.Address + "\n";
+        EXPECT_EQ(Out, "a@x.dev\nc@z.dev\n") << "chunk " << Chunk;
+    }
+}
+
 TEST_F(BatchRunTest, ArchivesAreReadMemberByMemberAndNested) {
     const std::string Inner =
         WriteArchive(TArchiveFormat::Zip,

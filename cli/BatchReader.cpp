@@ -52,8 +52,10 @@ std::string ErrnoText(int Error) {
 
 TBatchReader::TBatchReader(const TBatchOptions& Options, TOrderedPool& Pool,
                            std::atomic<std::uint64_t>& FilesFound)
-    : FOptions(Options), FPool(Pool), FFeed(Pool, Options.ChunkSize,
-            Options.IsTopLevelDomain ? &Options.IsTopLevelDomain : nullptr), FFilesFound(FilesFound) {}
+    : FOptions(Options), FPool(Pool),
+      FFeed(Pool, Options.ChunkSize,
+            Options.IsTopLevelDomain ? &Options.IsTopLevelDomain : nullptr),
+      FFilesFound(FilesFound) {}
 
 void TBatchReader::ReadAll() {
     for (const std::string& Argument : FOptions.Inputs) {

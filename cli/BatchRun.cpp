@@ -86,8 +86,9 @@ TBatchResult RunBatch(const TBatchOptions& Options, const TProgressSink& Progres
         Options.Jobs > 0 ? Options.Jobs : std::max(1u, std::thread::hardware_concurrency());
     {
         // A few chunks per thread: enough to keep every thread busy while one merges.
-        TOrderedPool Pool(Jobs, 2 * Jobs + 2, [&](TChunkResult& Chunk) { Merger.Merge(Chunk); },
-                          Options.IsTopLevelDomain ? &Options.IsTopLevelDomain : nullptr);
+        TOrderedPool Pool(
+            Jobs, 2 * Jobs + 2, [&](TChunkResult& Chunk) { Merger.Merge(Chunk); },
+            Options.IsTopLevelDomain ? &Options.IsTopLevelDomain : nullptr);
         TBatchReader Reader(Options, Pool, FilesFound);
         Reader.ReadAll();
         Pool.Finish();

@@ -3,8 +3,8 @@
 // in line merges it and every later one already waiting.
 #pragma once
 
-#include "ChunkBuffer.h"
 #include "AddressRules.h"
+#include "ChunkBuffer.h"
 #include "ChunkResult.h"
 
 #include <condition_variable>

@@ -18,7 +18,7 @@ struct TBatchOptions {
     // Scanning threads; 0 takes the machine's cores. The result is the same for every number.
     unsigned Jobs = 0;
     // Text is scanned in chunks of about this size, cut at line breaks.
-    std::size_t ChunkSize = 4 << 20;
+    std::size_t ChunkSize = 256 << 10;
     TArchiveLimits ArchiveLimits;
     // Empty: the engine's built-in top-level rule. Called from several threads at once.
     TTopLevelDomainTest IsTopLevelDomain;

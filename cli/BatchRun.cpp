@@ -87,7 +87,7 @@ TBatchResult RunBatch(const TBatchOptions& Options, const TProgressSink& Progres
     {
         // A few chunks per thread: enough to keep every thread busy while one merges.
         TOrderedPool Pool(
-            Jobs, 2 * Jobs + 2, [&](TChunkResult& Chunk) { Merger.Merge(Chunk); },
+            Jobs, 4 * Jobs + 4, [&](TChunkResult& Chunk) { Merger.Merge(Chunk); },
             Options.IsTopLevelDomain ? &Options.IsTopLevelDomain : nullptr);
         TBatchReader Reader(Options, Pool, FilesFound);
         Reader.ReadAll();

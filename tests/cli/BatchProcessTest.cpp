@@ -148,44 +148,55 @@ std::thread Feed(int Fd, std::string Pattern, std::size_t Total, std::string Tai
     });
 }
 
-TEST_F(BatchProcessTest, StreamsAreReadInBoundedMemory) {
-    // As `yes |`, as one endless line, and through a FIFO named as a file: never one string.
-    struct {
-        std::string Pattern;
-        bool Fifo;
-    } const Cases[] = {{"y\n", false}, {"abc de ", false}, {"a@example.com x\n", true}};
-    for (const auto& Case : Cases) {
+struct TStreamCase {
+    std::string Pattern;
+    bool Fifo;
+};
+
+// Sends Total bytes of the case's pattern, then one address, through a pipe as standard input
+// or through a FIFO named as a file.
+TStreamRun RunStream(const TStreamCase& Case, std::size_t Total, const fs::path& Dir) {
+    const std::string Tail = "\nlast@example.com\n";
+    std::vector<std::string> Args = {"-j", "2"};
+    if (!Case.Fifo) {
         int Pipe[2];
-        ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC), 0);
-        std::vector<std::string> Args = {"-j", "2"};
-        int Input = Pipe[0];
-        int Writer = Pipe[1];
-        if (Case.Fifo) {
-            ::close(Pipe[0]);
-            ::close(Pipe[1]);
-            const fs::path Fifo = Dir / "fifo";
-            ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-            Args.push_back(Fifo.string());
-            Input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            std::thread Opener([&] { Writer = ::open(Fifo.c_str(), O_WRONLY | O_CLOEXEC); });
-            std::thread Writing;
-            TStreamRun Run;
-            std::thread Runner([&] { Run = RunWithInput(Args, Input, Dir); });
-            Opener.join();
-            Writing = Feed(Writer, Case.Pattern, 256u << 20, "\nlast@example.com\n");
-            Writing.join();
-            Runner.join();
-            EXPECT_EQ(Run.ExitCode, 0);
-            EXPECT_EQ(Run.Out, "a@example.com\nlast@example.com\n");
-            EXPECT_LT(Run.PeakKb, 128 * 1024) << Case.Pattern;
-            continue;
-        }
-        std::thread Writing = Feed(Writer, Case.Pattern, 256u << 20, "\nlast@example.com\n");
-        const TStreamRun Run = RunWithInput(Args, Input, Dir);
+        if (::pipe2(Pipe, O_CLOEXEC) != 0)
+            return {};
+        std::thread Writing = Feed(Pipe[1], Case.Pattern, Total, Tail);
+        const TStreamRun Run = RunWithInput(Args, Pipe[0], Dir);
         Writing.join();
-        EXPECT_EQ(Run.ExitCode, 0);
-        EXPECT_EQ(Run.Out, "last@example.com\n");
-        EXPECT_LT(Run.PeakKb, 128 * 1024) << Case.Pattern;
+        return Run;
+    }
+    const fs::path Fifo = Dir / "fifo";
+    fs::remove(Fifo);
+    if (::mkfifo(Fifo.c_str(), 0600) != 0)
+        return {};
+    Args.push_back(Fifo.string());
+    const int Input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    TStreamRun Run;
+    std::thread Runner([&] { Run = RunWithInput(Args, Input, Dir); });
+    const int Writer = ::open(Fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    Feed(Writer, Case.Pattern, Total, Tail).join();
+    Runner.join();
+    return Run;
+}
+
+TEST_F(BatchProcessTest, StreamsAreReadInBoundedMemory) {
+    // A sanitizer build holds freed memory back for a while; keep that small for the children.
+    ::setenv("ASAN_OPTIONS", "quarantine_size_mb=8", 0);
+    // As `yes |`, as one endless line, and through a FIFO named as a file: never one string,
+    // so twenty times the input costs no more memory.
+    const TStreamCase Cases[] = {{"y\n", false}, {"abc de ", false}, {"a@example.com x\n", true}};
+    for (const auto& Case : Cases) {
+        const TStreamRun Small = RunStream(Case, 8u << 20, Dir);
+        const TStreamRun Large = RunStream(Case, 160u << 20, Dir);
+        const std::string Expected =
+            Case.Fifo ? "a@example.com\nlast@example.com\n" : "last@example.com\n";
+        for (const TStreamRun* Run : {&Small, &Large}) {
+            EXPECT_EQ(Run->ExitCode, 0) << Case.Pattern;
+            EXPECT_EQ(Run->Out, Expected) << Case.Pattern;
+        }
+        EXPECT_LT(Large.PeakKb, Small.PeakKb + 48 * 1024) << Case.Pattern;
     }
 }
 

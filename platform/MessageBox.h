@@ -16,7 +16,7 @@ struct TMessageBoxRecord {
     TMessageIcon Icon;
     QString Text;
     // Empty when the box has no details.
-    QString Detail;
+    QString Detail = {};
 };
 
 // Receives every box instead of the user; an empty function shows boxes again.

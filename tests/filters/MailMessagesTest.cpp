@@ -113,7 +113,7 @@ struct AttachmentCase {
 };
 
 void PrintTo(const AttachmentCase& Case, std::ostream* Out) {
-    *Out << Case.Fixture << " " << Case.Headers;
+    *Out << Case.Fixture;
 }
 
 class MailAttachments : public ::testing::TestWithParam<AttachmentCase> {};

@@ -83,8 +83,12 @@ TEST(ThroughTheReaderMail, MessagesAndMailboxesAreReadByTheMailPlugin) {
     std::ofstream(Folder / "inbox.mbox") << "From x Mon Jan  1 00:00:00 2024\n" + Message +
                                                 "\nFrom x Mon Jan  1 00:00:01 2024\n" + Message;
     for (const char* Name : {"note.eml", "inbox.mbox"}) {
+        // On a thread of its own that ends after the plugin is unloaded, as in the window.
         std::string Text;
-        ASSERT_TRUE(ReadDocumentText((Folder / Name).string(), Text)) << Name;
+        bool Done = false;
+        std::thread Reader([&] { Done = ReadDocumentText((Folder / Name).string(), Text); });
+        Reader.join();
+        ASSERT_TRUE(Done) << Name;
         EXPECT_NE(Text.find("From: Zoë <zoe@example.com>\n"), std::string::npos) << Text;
         EXPECT_NE(Text.find("Grüße from body@example.org\r\n"), std::string::npos) << Text;
         EXPECT_EQ(Text.find("id@mail"), std::string::npos) << Text;
@@ -100,7 +104,8 @@ TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) 
     // The window reads on a worker thread that ends after the reader has unloaded the plugin;
     // nothing the plugin's libraries left on that thread may point into unloaded code.
     for (int Round = 0; Round < 3; ++Round) {
-        for (const char* Fixture : {"letter.docx", "talk.ppt", "letter.pdf", "letter.doc"}) {
+        for (const char* Fixture : {"letter.docx", "talk.ppt", "letter.pdf", "letter.doc",
+                                    "letter.odt", "letter.epub", "letter-rtf.doc"}) {
             std::string Text;
             bool Done = false;
             std::thread Reader([&] { Done = ReadDocumentText(FixturePath(Fixture), Text); });

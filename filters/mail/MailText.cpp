@@ -355,8 +355,12 @@ com::HRESULT ReadStream(GMimeStream* Stream, DocumentText& Text, const MailReadi
         Owned<GMimeMessage> Message(g_mime_parser_construct_message(Parser.get(), Options.get()));
         if (!Message || R.Hostile)
             break;
-        if (!HasHeaders(Message.get()))
-            break;
+        if (!HasHeaders(Message.get())) {
+            // No message at all in a single file; in a mailbox, an empty entry among others.
+            if (!R.Mailbox || g_mime_parser_eos(Parser.get()))
+                break;
+            continue;
+        }
         ++Messages;
         Text.StartChunk();
         WriteMessage(R, Message.get(), 0);

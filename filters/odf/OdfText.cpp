@@ -5,7 +5,7 @@
 #include "XmlStream.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 

@@ -196,6 +196,18 @@ TEST_F(MailMessages, AMailboxIsReadMessageByMessageWithItsEscapesUndone) {
         EXPECT_NE(Result.Utf8.find(Line), std::string::npos) << Line << "\nin:\n" << Result.Utf8;
 }
 
+TEST_F(MailMessages, AnEmptyMailboxEntryDoesNotEndTheMailbox) {
+    const ReadResult Result = Read("gaps.mbox", "From x Mon Jan  1 00:00:00 2024\n"
+                                                "From: before@example.com\n\nOne.\n\n"
+                                                "From x Mon Jan  1 00:00:01 2024\n\n"
+                                                "From x Mon Jan  1 00:00:02 2024\n"
+                                                "From: after@example.com\n\nTwo.\n");
+    ASSERT_EQ(Result.InitResult, S_OK);
+    EXPECT_EQ(AddressesIn(Result.Utf8),
+              (std::set<std::string>{"before@example.com", "after@example.com"}))
+        << Result.Utf8;
+}
+
 TEST_F(MailMessages, UndeclaredEightBitTextReadsAsUtf8OrWindows1252) {
     const ReadResult Result = Read("plain.eml", "From: a@example.com\nSubject: x\n\n"
                                                 "Utf-8 line: Grüße utf@example.com\n"

@@ -80,7 +80,13 @@ void Generate(const std::string& Path, std::uint64_t Bytes) {
     }
 }
 
-double TimeWcLines(const std::string& Path) {
+struct Timing {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+// Wall and CPU time of `wc -l` on Path; a loaded machine stretches the first, not the second.
+Timing TimeWcLines(const std::string& Path) {
     const auto Start = std::chrono::steady_clock::now();
     const pid_t Child = fork();
     if (Child == 0) {
@@ -90,8 +96,12 @@ double TimeWcLines(const std::string& Path) {
         _exit(127);
     }
     int Status = 0;
-    waitpid(Child, &Status, 0);
-    return Since(Start);
+    rusage Usage{};
+    wait4(Child, &Status, 0, &Usage);
+    const auto Seconds = [](const timeval& T) {
+        return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_usec) / 1e6;
+    };
+    return {Since(Start), Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime)};
 }
 
 } // namespace
@@ -113,7 +123,7 @@ int main(int Argc, char** Argv) {
 
     // Warm the page cache so both readers start alike.
     TimeWcLines(Path);
-    const double Wc = TimeWcLines(Path);
+    const Timing Wc = TimeWcLines(Path);
 
     std::size_t Messages = 0;
     std::size_t Units = 0;
@@ -129,10 +139,12 @@ int main(int Argc, char** Argv) {
     const double Wall = Since(Start);
     const double Used = CpuSeconds() - Cpu;
 
-    std::printf("mail walker: %.2f s (%.2f s CPU), %.0f MB/s, %zu messages, %zu units, "
-                "result %08x\n",
-                Wall, Used, Size / Wall, Messages, Units, static_cast<unsigned>(Result));
-    std::printf("wc -l:       %.2f s, %.0f MB/s\n", Wc, Size / Wc);
+    std::printf("mail walker: %.2f s (%.2f s CPU), %.0f MB/s (%.0f MB/s of CPU), %zu messages, "
+                "%zu units, result %08x\n",
+                Wall, Used, Size / Wall, Size / Used, Messages, Units,
+                static_cast<unsigned>(Result));
+    std::printf("wc -l:       %.2f s (%.2f s CPU), %.0f MB/s (%.0f MB/s of CPU)\n", Wc.Wall, Wc.Cpu,
+                Size / Wc.Wall, Size / Wc.Cpu);
     std::printf("peak memory: %ld MB\n", PeakKilobytes() / 1024);
     if (Generated)
         fs::remove(Path);

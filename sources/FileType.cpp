@@ -41,7 +41,7 @@ struct TMimeDocument {
 };
 
 // Content types that name one document format.
-constexpr std::array<TMimeDocument, 17> DocumentTypes = {{
+constexpr std::array<TMimeDocument, 20> DocumentTypes = {{
     {"application/pdf", ".pdf"},
     {"application/msword", ".doc"},
     {"application/vnd.ms-excel", ".xls"},
@@ -53,6 +53,9 @@ constexpr std::array<TMimeDocument, 17> DocumentTypes = {{
     {"application/vnd.oasis.opendocument.text", ".odt"},
     {"application/vnd.oasis.opendocument.spreadsheet", ".ods"},
     {"application/vnd.oasis.opendocument.presentation", ".odp"},
+    {"application/vnd.oasis.opendocument.text-template", ".ott"},
+    {"application/vnd.oasis.opendocument.spreadsheet-template", ".ots"},
+    {"application/vnd.oasis.opendocument.presentation-template", ".otp"},
     {"application/epub+zip", ".epub"},
     {"text/rtf", ".rtf"},
     {"application/rtf", ".rtf"},
@@ -66,8 +69,8 @@ constexpr std::array<std::string_view, 4> OleTypes = {
     "application/x-ole-storage", "application/CDFV2", "application/vnd.ms-office",
     "application/CDFV2-corrupt"};
 constexpr std::array<std::string_view, 4> OleExtensions = {".doc", ".xls", ".ppt", ".pps"};
-constexpr std::array<std::string_view, 8> ZipDocumentExtensions = {
-    ".docx", ".xlsx", ".pptx", ".ppsx", ".odt", ".ods", ".odp", ".epub"};
+constexpr std::array<std::string_view, 11> ZipDocumentExtensions = {
+    ".docx", ".xlsx", ".pptx", ".ppsx", ".odt", ".ods", ".odp", ".ott", ".ots", ".otp", ".epub"};
 
 constexpr std::array<std::string_view, 14> ArchiveTypes = {
     "application/zip",    "application/x-tar",   "application/gzip",
@@ -79,9 +82,9 @@ constexpr std::array<std::string_view, 14> ArchiveTypes = {
 
 // Every extension the document reader is asked about; the formats without a registered
 // filter resolve once their plugin is installed.
-constexpr std::array<std::string_view, 16> KnownDocumentExtensions = {
-    ".pdf",  ".doc", ".xls", ".ppt", ".pps", ".docx", ".xlsx", ".pptx",
-    ".ppsx", ".odt", ".ods", ".odp", ".rtf", ".epub", ".eml",  ".mbox"};
+constexpr std::array<std::string_view, 19> KnownDocumentExtensions = {
+    ".pdf", ".doc", ".xls", ".ppt", ".pps", ".docx", ".xlsx", ".pptx", ".ppsx", ".odt",
+    ".ods", ".odp", ".ott", ".ots", ".otp", ".rtf",  ".epub", ".eml",  ".mbox"};
 
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& List, std::string_view Item) {

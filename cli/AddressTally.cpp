@@ -5,13 +5,20 @@ namespace harvix::cli {
 void TAddressTally::Merge(const TChunkResult& Chunk, std::vector<TInputRow>& Rows) {
     TInputRow& Row = Rows[Chunk.Input];
     const std::vector<TFoundAddress>& Found = Chunk.Found;
-    // Most lookups miss the cache: ask for the slots a few addresses ahead.
-    constexpr std::size_t Ahead = 8;
+    // Most lookups miss the cache three times, at the slot, the entry and the kept address:
+    // ask for each a few addresses before it is needed, the slots first.
+    constexpr std::size_t Ahead = 16;
     for (std::size_t I = 0; I < std::min(Ahead, Found.size()); ++I)
         FSeen.Prefetch(Found[I].Hash);
     for (std::size_t I = 0; I < Found.size(); ++I) {
         if (I + Ahead < Found.size())
             FSeen.Prefetch(Found[I + Ahead].Hash);
+        if (I + Ahead / 2 < Found.size())
+            if (const auto Kept = FSeen.FirstProbe(Found[I + Ahead / 2].Hash))
+                __builtin_prefetch(&FEntries[*Kept]);
+        if (I + Ahead / 4 < Found.size())
+            if (const auto Kept = FSeen.FirstProbe(Found[I + Ahead / 4].Hash))
+                __builtin_prefetch(FEntries[*Kept].Address.data());
         const TFoundAddress& Address = Found[I];
         const auto [Index, Inserted] = FSeen.FindOrInsert(
             Address.Hash, static_cast<std::uint32_t>(FEntries.size()),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     }
 
     void Prefetch(std::uint64_t Hash) const { __builtin_prefetch(&FSlots[Hash & FMask]); }
+    // The index in the first slot a lookup of Hash probes, if any: what to prefetch next
+    // once that slot has arrived.
+    std::optional<std::uint32_t> FirstProbe(std::uint64_t Hash) const {
+        const TSlot& Slot = FSlots[Hash & FMask];
+        if (Slot.Index1 == 0)
+            return std::nullopt;
+        return Slot.Index1 - 1;
+    }
 
     // Empties the set, keeping its size when it is small enough to clear cheaply.
     void Clear() {

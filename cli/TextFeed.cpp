@@ -223,6 +223,7 @@ bool TTextFeed::ContinueLongLine(bool Final) {
             continue;
         // The separator ends this piece and begins the next, so both see their neighbour.
         ScanLongPiece(Text.substr(0, Pos + Length));
+        FLongLine->Bytes += Pos; // the separator is counted with the next piece
         std::memmove(FBuffer.Data(), FBuffer.Data() + Pos, FUsed - Pos);
         FUsed -= Pos;
         return false;
@@ -233,7 +234,6 @@ bool TTextFeed::ContinueLongLine(bool Final) {
 }
 
 void TTextFeed::ScanLongPiece(std::string_view Piece) {
-    FLongLine->Bytes += Piece.size();
     if (FLongLineHasMarker)
         return;
     // The marker is made of address characters, so it never spans a cut.
@@ -250,6 +250,7 @@ void TTextFeed::ScanLongPiece(std::string_view Piece) {
 
 void TTextFeed::EndLongLine(std::size_t LineEnd) {
     ScanLongPiece(std::string_view(FBuffer.Data(), LineEnd));
+    FLongLine->Bytes += LineEnd;
     std::memmove(FBuffer.Data(), FBuffer.Data() + LineEnd, FUsed - LineEnd);
     FUsed -= LineEnd;
     FLimit = FChunkSize;

@@ -117,6 +117,30 @@ TEST_F(BatchRunTest, FolderIsWalkedDepthFirstInByteOrderWithCountsPerInput) {
     EXPECT_FALSE(Result.AnyFailed);
 }
 
+TEST_F(BatchRunTest, ProgressEndsAtTheTotals) {
+    Write("p/a.txt", "a@example.com b@example.com\n");
+    Write("p/b.txt", std::string(100000, 'x') + " a@example.com c@example.com\n");
+    TBatchOptions Options;
+    Options.Inputs = {Path("p")};
+    Options.Recursive = true;
+    Options.ChunkSize = 4096;
+    std::vector<TProgress> Seen;
+    char* Buffer = nullptr;
+    std::size_t Size = 0;
+    std::FILE* Errors = open_memstream(&Buffer, &Size);
+    const TBatchResult Result = RunBatch(
+        Options, [&](const TProgress& Now) { Seen.push_back(Now); }, Errors);
+    std::fclose(Errors);
+    std::free(Buffer);
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen.back().FilesFound, 2u);
+    EXPECT_EQ(Seen.back().FilesDone, 2u);
+    EXPECT_EQ(Seen.back().BytesRead, 28u + 100000u + 29u);
+    EXPECT_EQ(Seen.back().AddressesSoFar, Result.Addresses.size());
+    for (std::size_t I = 1; I < Seen.size(); ++I)
+        EXPECT_LE(Seen[I - 1].BytesRead, Seen[I].BytesRead);
+}
+
 TEST_F(BatchRunTest, LinksInsideTheTreeAreSkippedButFollowedWhenNamed) {
     Write("tree/a.txt", "a@example.com");
     Write("outside/o.txt", "o@example.com");

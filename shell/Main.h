@@ -134,6 +134,7 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void SetUpKeyboard(); // MainKeyboard.cpp: shortcuts and Tab order
     void SaveResult(QPlainTextEdit* View);
     void JoinClipboard();
     void LeaveClipboard();
@@ -142,6 +143,8 @@ private:
     bool FBeepHeld = false;   // a key is down and the beep was switched off for it
     bool FBeepBefore = true;  // the beep setting in force before that key press
     bool FDestroyed = false;
+    bool FShown = false;   // the first-show actions have run
+    QString FSettingsPath; // config.ini, placed once at start
     QMetaObject::Connection FClipboardLink;
 };
 

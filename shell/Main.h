@@ -2,7 +2,8 @@
 //
 // The window is split over several files, one job each: Main.cpp (controls, layout, states,
 // Extract, save, keys, resize), MainClipboard.cpp, MainSettings.cpp, MainOpenFile.cpp (opening
-// local files and the document reader's completion) and MainDownload.cpp (Open Webpage).
+// local files and the document reader's completion), MainDownload.cpp (Open Webpage) and
+// MainKeyboard.cpp (shortcuts, Tab order).
 //
 // Every handler reached from a control or a posted window message runs guarded: a failure it
 // does not catch itself ends the handler and shows the application-level error box; the

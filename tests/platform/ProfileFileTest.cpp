@@ -200,6 +200,21 @@ TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
     EXPECT_EQ(std::filesystem::status(Real).permissions(), std::filesystem::perms(0600));
 }
 
+// A file the user may write in a folder where no new file can be made keeps working: it is
+// rewritten in place, the only way left.
+TEST(ProfileFile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    TTestFolder Folder;
+    const auto Path = (Folder.Path() / "config.ini").string();
+    std::ofstream(Path, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
+    const bool Written = WritePrivateProfileString("Config", "OpenPath", "/b/", Path);
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0755));
+    EXPECT_TRUE(Written);
+    EXPECT_EQ(ReadFile(Path), "[Config]\nOpenPath=/b/\n");
+}
+
 TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {
     TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();

@@ -1,7 +1,7 @@
 // A logout or kill (SIGTERM, SIGHUP, SIGINT) ends the program as closing its windows does, so
 // the settings are written and downloads removed. The handler only writes the signal to a pipe;
-// the window thread reads it and closes every window. A second signal of the same kind ends
-// the program at once.
+// the window thread reads it and closes every window. A second signal ends the program at once
+// by the default action, so a window that does not end is not kept alive by it.
 #pragma once
 
 #include <QObject>

@@ -1,6 +1,7 @@
 // The keyboard drives the window: each shortcut does what its button does and nothing while
 // the button is disabled; Tab walks the address box, the buttons and the views.
 #include "WindowFixture.h"
+#include "WindowMessages.h"
 
 #include <QFile>
 #include <QShortcut>
@@ -151,7 +152,8 @@ TEST_F(KeyboardTest, CtrlQClosesTheWindow) {
 // Runs until it is asked to stop; the flag outlives the worker, which frees itself.
 class TWaitingWorker final : public TWorkerThread {
 public:
-    explicit TWaitingWorker(std::atomic<bool>& SawStop) : FSawStop(SawStop) {}
+    explicit TWaitingWorker(std::atomic<bool>& SawStop)
+        : TWorkerThread(nullptr, WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
 
 protected:
     void Execute() override {

@@ -1,6 +1,6 @@
-// At a device pixel ratio of 2 (QT_SCALE_FACTOR=2) the glyphs and the product picture are
-// drawn for the device pixels, not scaled up from 1x: a screenshot of a tool button shows the
-// disc of the Help glyph with edges no wider than one device pixel.
+// At a device pixel ratio of 2 (QT_SCALE_FACTOR=2, set by this program) the glyphs and the product
+// picture are drawn for the device pixels, not scaled up from 1x: a screenshot of a tool button
+// shows the disc of the Help glyph with edges no wider than one device pixel.
 #include "Glyphs.h"
 #include "WindowFixture.h"
 
@@ -46,8 +46,7 @@ protected:
         OpenWindow();
         W().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
-        if (W().devicePixelRatioF() != 2.0)
-            GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
+        ASSERT_EQ(W().devicePixelRatioF(), 2.0);
     }
 };
 
@@ -84,3 +83,12 @@ TEST_F(ScaleTest, AboutPictureIsDrawnForTheDevicePixels) {
 
 } // namespace
 } // namespace harvix
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication Application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

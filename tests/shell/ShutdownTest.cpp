@@ -32,6 +32,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest, ::testing::Values(SIGTERM, SIGHU
                                                                        : "Interrupt");
                          });
 
+// A window that cannot end at once (here stopped) is not kept alive by a second signal.
+TEST(QuitSignals, SecondSignalEndsTheProgramAtOnce) {
+    TWindowProcess Window;
+    Window.Start();
+    ASSERT_TRUE(WaitFor([&] { return Window.Catches(SIGTERM); }, 20000));
+    const auto Pid = static_cast<pid_t>(Window.Process.processId());
+    ASSERT_EQ(::kill(Pid, SIGSTOP), 0);
+    // Both wait while the process is stopped, and arrive one after the other.
+    ::kill(Pid, SIGTERM);
+    ::kill(Pid, SIGINT);
+    ::kill(Pid, SIGCONT);
+    ASSERT_TRUE(Window.Process.waitForFinished(20000));
+    EXPECT_EQ(Window.Process.exitStatus(), QProcess::CrashExit);
+}
+
 constexpr uid_t Nobody = 65534;
 
 struct TUserFolderCase {

@@ -93,8 +93,16 @@ private:
             return TMemberStatus::Damaged;
         }
         archive_read_support_filter_all(Archive.get());
-        archive_read_support_format_all(Archive.get());
-        archive_read_support_format_raw(Archive.get());
+        // Archive formats with a binary mark only: the text formats (mtree, warc) would take
+        // a compressed log for a list of files, and mtree names files on this disk.
+        for (const auto Support :
+             {archive_read_support_format_tar, archive_read_support_format_zip,
+              archive_read_support_format_7zip, archive_read_support_format_cpio,
+              archive_read_support_format_ar, archive_read_support_format_rar,
+              archive_read_support_format_rar5, archive_read_support_format_iso9660,
+              archive_read_support_format_cab, archive_read_support_format_lha,
+              archive_read_support_format_xar, archive_read_support_format_raw})
+            Support(Archive.get());
         archive_read_set_callback_data(Archive.get(), &Input);
         archive_read_set_read_callback(Archive.get(), ReadCallback);
         if (Input.Seek)

@@ -330,6 +330,9 @@ TEST_F(BatchRunTest, ArchivesAreReadMemberByMemberAndNested) {
     const std::string Dump = Write("dump.tar.gz", Outer);
     const std::string Single =
         Write("log.gz", WriteArchive(TArchiveFormat::Gzip, {{"log", "g@example.com"}}));
+    // One line of text inside: no list of files, whatever a text archive format would say.
+    const std::string Line =
+        Write("line.gz", WriteArchive(TArchiveFormat::Gzip, {{"line", "line@example.com\n"}}));
     const std::string Bz =
         Write("data", WriteArchive(TArchiveFormat::Bzip2, {{"x", "z@example.de"}}));
     const std::string Seven =
@@ -340,7 +343,7 @@ TEST_F(BatchRunTest, ArchivesAreReadMemberByMemberAndNested) {
         Write("t.tar.zst", WriteArchive(TArchiveFormat::TarZstd, {{"y.txt", "y@example.com"}}));
 
     std::string Errors;
-    const TBatchResult Result = Run({Dump, Single, Bz, Seven, Xz, Zst}, &Errors);
+    const TBatchResult Result = Run({Dump, Single, Line, Bz, Seven, Xz, Zst}, &Errors);
     EXPECT_EQ(Errors, "");
     EXPECT_FALSE(Result.AnyFailed);
     EXPECT_EQ(Rows(Result), (std::vector<TRowView>{
@@ -350,6 +353,7 @@ TEST_F(BatchRunTest, ArchivesAreReadMemberByMemberAndNested) {
                                 {Dump + "!/mail/box.zip!/b.txt", TInputStatus::Ok, 2, 1},
                                 {Dump + "!/notes.txt", TInputStatus::Ok, 1, 1},
                                 {Single, TInputStatus::Ok, 1, 1},
+                                {Line, TInputStatus::Ok, 1, 1},
                                 {Bz, TInputStatus::Ok, 1, 1},
                                 {Seven, TInputStatus::Ok, 0, 0},
                                 {Seven + "!/s.txt", TInputStatus::Ok, 1, 1},

@@ -1,26 +1,17 @@
-// The extraction pipeline of harvix-extract: every input read, in order, into one result.
+// One batch run over all the inputs: reads them in order on one thread, scans their text on
+// Jobs threads and merges in input order, so the result is the same for every number of jobs.
 #pragma once
 
-#include "AddressRules.h"
+#include "BatchOptions.h"
 #include "BatchResult.h"
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 namespace harvix::cli {
 
-struct TBatchOptions {
-    bool Recursive = false;
-    unsigned Jobs = 1;
-    // Empty: the engine's built-in top-level rule.
-    TTopLevelDomainTest IsTopLevelDomain;
-};
-
-// Reads Inputs (files, folders, URLs, "-") in the order given and walked. Each failure is
-// written to Err as "harvix-extract: INPUT: TEXT (detail)"; Progress, when set, hears how far
-// the run has come.
-TBatchResult RunBatch(const std::vector<std::string>& Inputs, const TBatchOptions& Options,
-                      const TProgressSink& Progress, std::FILE* Err);
+// Every failure is written to Errors as "harvix-extract: INPUT: TEXT (detail)" in reading
+// order. Progress may be empty.
+TBatchResult RunBatch(const TBatchOptions& Options, const TProgressSink& Progress,
+                      std::FILE* Errors);
 
 } // namespace harvix::cli

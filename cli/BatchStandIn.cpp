@@ -63,9 +63,9 @@ public:
     TSequentialRun(const TBatchOptions& Options, const TProgressSink& Progress, std::FILE* Err)
         : FOptions(Options), FProgress(Progress), FErr(Err) {}
 
-    TBatchResult Run(const std::vector<std::string>& Inputs) {
-        FCounters.FilesFound = Inputs.size();
-        for (const std::string& Input : Inputs)
+    TBatchResult Run() {
+        FCounters.FilesFound = FOptions.Inputs.size();
+        for (const std::string& Input : FOptions.Inputs)
             ReadArgument(Input);
         return std::move(FResult);
     }
@@ -166,9 +166,9 @@ private:
 
 } // namespace
 
-TBatchResult RunBatch(const std::vector<std::string>& Inputs, const TBatchOptions& Options,
-                      const TProgressSink& Progress, std::FILE* Err) {
-    return TSequentialRun(Options, Progress, Err).Run(Inputs);
+TBatchResult RunBatch(const TBatchOptions& Options, const TProgressSink& Progress,
+                      std::FILE* Errors) {
+    return TSequentialRun(Options, Progress, Errors).Run();
 }
 
 } // namespace harvix::cli

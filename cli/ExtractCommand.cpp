@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace harvix::cli {
 
@@ -35,6 +36,7 @@ bool WriteOutput(const std::string& Path, const std::string& Bytes, std::FILE* O
 
 std::optional<TBatchResult> Extract(const TCommandLine& Command, std::FILE* Err) {
     TBatchOptions Options;
+    Options.Inputs = Command.Inputs;
     Options.Recursive = Command.Recursive;
     Options.Jobs = Command.Jobs;
     if (Command.TopLevel == TTopLevelRule::PublicSuffix) {
@@ -49,7 +51,7 @@ std::optional<TBatchResult> Extract(const TCommandLine& Command, std::FILE* Err)
     TProgressSink Sink;
     if (Progress.Active())
         Sink = [&Progress](const TProgress& Now) { Progress.Show(Now); };
-    TBatchResult Result = RunBatch(Command.Inputs, Options, Sink, Progress.Messages());
+    TBatchResult Result = RunBatch(Options, Sink, Progress.Messages());
     Progress.Finish();
     return Result;
 }
@@ -73,8 +75,13 @@ int RunExtract(const std::vector<std::string>& Args, std::FILE* Out, std::FILE* 
     }
 
     // A merge with a damaged shard writes nothing: its result would be wrong.
-    const std::optional<TBatchResult> Result =
-        Command->Merge ? MergeShards(Command->Inputs, Err) : Extract(*Command, Err);
+    std::optional<TBatchResult> Result;
+    try {
+        Result = Command->Merge ? MergeShards(Command->Inputs, Err) : Extract(*Command, Err);
+    } catch (const std::bad_alloc&) {
+        std::fputs("harvix-extract: out of memory\n", Err);
+        return ExitInputFailed;
+    }
     if (!Result)
         return ExitInputFailed;
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
+#include <regex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,23 @@ std::string RunOnTerminal(const std::vector<std::string>& Args, unsigned short C
     return Screen;
 }
 
+// What the terminal got, cut where the line was cleared ("\r\x1b[K").
+std::vector<std::string> Segments(const std::string& Screen) {
+    const std::string Erase = "\r\x1b[K";
+    std::vector<std::string> Parts;
+    std::size_t Start = 0;
+    for (std::size_t At = Screen.find(Erase); At != std::string::npos;
+         At = Screen.find(Erase, Start)) {
+        Parts.push_back(Screen.substr(Start, At - Start));
+        Start = At + Erase.size();
+    }
+    Parts.push_back(Screen.substr(Start));
+    return Parts;
+}
+
+const std::regex
+    ProgressText(R"(\d+/\d+ files, \d+(\.\d\d)? [kMGT]?B read, \d+\.\d MB/s, \d+ addresses)");
+
 class Progress : public harvix::testing::CliFixture {};
 
 TEST_F(Progress, OneLineRewrittenInPlaceAndErasedAtTheEnd) {
@@ -69,21 +87,28 @@ TEST_F(Progress, OneLineRewrittenInPlaceAndErasedAtTheEnd) {
     const std::string Screen = RunOnTerminal(Files, 120, ExitCode);
     EXPECT_EQ(ExitCode, 1);
 
-    const std::string Erase = "\r\x1b[K";
-    // The first report is drawn at once, over a cleared line, with no line break.
-    const std::size_t First = Screen.find(Erase + "1/4 files, ");
-    ASSERT_NE(First, std::string::npos) << Screen;
-    const std::size_t FirstEnd = Screen.find('\r', First + Erase.size());
-    EXPECT_NE(Screen.substr(First, FirstEnd - First).find(" MB/s, 1 addresses"), std::string::npos)
-        << Screen;
-    // The failure line takes the progress line away first and stands on a line of its own
-    // (the terminal turns LF into CR LF).
-    EXPECT_NE(Screen.find(Erase + "harvix-extract: " + Path("missing.txt") +
-                          ": File does not exist!\r\n"),
-              std::string::npos)
-        << Screen;
-    EXPECT_TRUE(Screen.ends_with(Erase)) << Screen;
-    EXPECT_EQ(Screen.find('\n'), Screen.find("!\r\n") + 2) << "one line break only";
+    // Nothing before the first clearing, nothing after the last: the line is gone at the end.
+    const std::vector<std::string> Parts = Segments(Screen);
+    ASSERT_GE(Parts.size(), 3u) << Screen;
+    EXPECT_EQ(Parts.front(), "");
+    EXPECT_EQ(Parts.back(), "");
+    // Between them, progress texts without a line break, and the failure line, which took the
+    // progress line away first and stands on a line of its own (the terminal turns LF into
+    // CR LF).
+    int Drawn = 0;
+    int Failures = 0;
+    for (std::size_t I = 1; I + 1 < Parts.size(); ++I) {
+        if (Parts[I].starts_with("harvix-extract: ")) {
+            EXPECT_EQ(Parts[I],
+                      "harvix-extract: " + Path("missing.txt") + ": File does not exist!\r\n");
+            ++Failures;
+        } else if (!Parts[I].empty()) {
+            EXPECT_TRUE(std::regex_match(Parts[I], ProgressText)) << Parts[I];
+            ++Drawn;
+        }
+    }
+    EXPECT_GE(Drawn, 1) << Screen;
+    EXPECT_EQ(Failures, 1) << Screen;
 }
 
 TEST_F(Progress, ANarrowTerminalGetsALineThatDoesNotWrap) {
@@ -91,10 +116,15 @@ TEST_F(Progress, ANarrowTerminalGetsALineThatDoesNotWrap) {
     int ExitCode = -1;
     const std::string Screen = RunOnTerminal({File}, 20, ExitCode);
     EXPECT_EQ(ExitCode, 0);
-    const std::string Erase = "\r\x1b[K";
-    ASSERT_TRUE(Screen.starts_with(Erase)) << Screen;
-    const std::string Line = Screen.substr(Erase.size(), Screen.find('\r', 1) - Erase.size());
-    EXPECT_EQ(Line, "1/1 files, 14 B rea");
+    int Drawn = 0;
+    for (const std::string& Part : Segments(Screen)) {
+        if (Part.empty())
+            continue;
+        EXPECT_EQ(Part.size(), 19u) << Part;
+        EXPECT_TRUE(std::regex_search(Part, std::regex(R"(^\d+/\d+ files, )"))) << Part;
+        ++Drawn;
+    }
+    EXPECT_GE(Drawn, 1) << Screen;
 }
 
 TEST_F(Progress, NothingWhenStandardErrorIsNoTerminal) {

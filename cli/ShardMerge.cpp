@@ -5,12 +5,12 @@
 #include "ShardLine.h"
 #include "UniqueFd.h"
 
+#include <absl/container/flat_hash_map.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace harvix::cli {
 
@@ -122,7 +122,8 @@ private:
 
     std::FILE* FErr;
     TBatchResult FResult;
-    std::unordered_map<std::string, std::size_t> FIndex;
+    // Open addressing: a merge looks up every row of every shard.
+    absl::flat_hash_map<std::string, std::size_t> FIndex;
 };
 
 } // namespace

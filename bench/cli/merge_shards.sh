@@ -26,7 +26,7 @@ cat "$dir"/part-* >/dev/null # a warm page cache for every run
 measure() { # label, command...
   local label=$1
   shift
-  /usr/bin/time -f "%e s wall, %M kB peak" -o "$dir/time" "$@" >/dev/null
+  /usr/bin/time -f "%e s wall, %U s user, %S s sys, %M kB peak" -o "$dir/time" "$@" >/dev/null
   printf '%-28s %s\n' "$label" "$(cat "$dir/time")"
 }
 

@@ -30,7 +30,7 @@ measure() { # label, command...
   printf '%-28s %s\n' "$label" "$(cat "$dir/time")"
 }
 
-echo "$(du -sh "$dir" | cut -f1) in $files files, $distinct distinct addresses"
+echo "$(du -ch "$dir"/part-* | tail -1 | cut -f1) in $files files, $distinct distinct addresses"
 for format in list csv json domains; do
   measure "one run --format $format" "$extract" --format "$format" -o "$dir/one.$format" "$dir"/part-*
 done

@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* NotARow = "not an object of address, occurrences and first_seen_in";
 
-// Reads the line's events straight into the row: no document is built, which makes merging
-// several times faster than parsing each line into a JSON value.
+// Reads the line's parser events straight into the row: a merge reads millions of lines, and
+// building a JSON value for each costs more than the parse.
 class TRowReader {
 public:
     using json = nlohmann::json;

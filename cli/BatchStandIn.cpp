@@ -117,7 +117,8 @@ private:
         TInputText Text;
         const TInputResult Read = ReadInput(Path, Text);
         if (!Read.Ok) {
-            Fail(Path, StatusOf(Read.Message), Read.Message);
+            Fail(Path, StatusOf(Read.Message),
+                 Read.Detail.empty() ? Read.Message : Read.Message + " (" + Read.Detail + ")");
             return;
         }
         std::vector<std::string> Found;

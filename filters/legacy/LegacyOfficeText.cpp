@@ -63,12 +63,13 @@ com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
     return com::S_OK;
 }
 
+// By absolute path: a program of the same name earlier in PATH must not get the document.
 com::HRESULT ReadWord(const std::string& Path, DocumentText& Text) {
-    return Convert({"catdoc", "-w", "-d", "utf-8", "--", Path}, Text);
+    return Convert({HARVIX_CATDOC_PATH, "-w", "-d", "utf-8", "--", Path}, Text);
 }
 
 com::HRESULT ReadWorkbook(const std::string& Path, DocumentText& Text) {
-    return Convert({"xls2csv", "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
+    return Convert({HARVIX_XLS2CSV_PATH, "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
 }
 
 com::HRESULT ReadWordDocument(const std::string& Path, const Ole2Container& File,
@@ -100,13 +101,7 @@ com::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
     return com::S_OK;
 }
 
-} // namespace
-
-com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
-    if (!HasOle2Signature(Path)) {
-        // Word opens RTF saved under a .doc name, and so does catdoc; anything else is not ours.
-        return StartsWith(Path, "{\\rtf") ? ReadWord(Path, Text) : com::FILTER_E_UNKNOWNFORMAT;
-    }
+com::HRESULT ExtractFromContainer(const std::string& Path, DocumentText& Text) {
     const auto File = Ole2Container::OpenFile(Path);
     if (!File)
         return com::FILTER_E_UNKNOWNFORMAT;
@@ -117,6 +112,20 @@ com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text
     if (File->HasStream("Workbook") || File->HasStream("Book"))
         return WorkbookIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWorkbook(Path, Text);
     return com::FILTER_E_UNKNOWNFORMAT;
+}
+
+} // namespace
+
+com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
+    if (!HasOle2Signature(Path)) {
+        // Word opens RTF saved under a .doc name, and so does catdoc; anything else is not ours.
+        return StartsWith(Path, "{\\rtf") ? ReadWord(Path, Text) : com::FILTER_E_UNKNOWNFORMAT;
+    }
+    const com::HRESULT Result = ExtractFromContainer(Path, Text);
+    // A container libgsf found damaged and that gave nothing is a damaged document.
+    if (Result == com::S_OK && Text.Empty() && Ole2Container::DamageReported())
+        return com::FILTER_E_UNKNOWNFORMAT;
+    return Result;
 }
 
 } // namespace harvix::filters

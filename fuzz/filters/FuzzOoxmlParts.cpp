@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         return 0;
     const std::string Xml(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     const std::string Package = BuildPackage(Parts(Data[0] % 3, Xml));
-    auto Opened = harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), 8u << 20);
+    auto Opened =
+        harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), {8u << 20, 200});
     if (!Opened)
         __builtin_trap(); // the package built here is always well-formed
     harvix::filters::DocumentText Text(1u << 20);

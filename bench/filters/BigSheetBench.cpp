@@ -139,6 +139,7 @@ std::size_t PullFromPlugin(const std::string& Path) {
 
 struct Outcome {
     double Seconds = 0;
+    double CpuSeconds = 0;
     double PeakMegabytes = 0;
     long long Amount = -1; // what the work reported (units, bytes), -1 when it failed
 };
@@ -168,12 +169,14 @@ Outcome InChild(const std::function<long long()>& Work) {
     Result.Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     Result.PeakMegabytes = Usage.ru_maxrss / 1024.0;
+    Result.CpuSeconds = Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec +
+                        (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
     return Result;
 }
 
 void Print(const char* What, const Outcome& Result, const char* Unit) {
-    std::printf("  %-34s %7.1f s   peak %6.0f MB   %lld %s\n", What, Result.Seconds,
-                Result.PeakMegabytes, Result.Amount, Unit);
+    std::printf("  %-34s wall %6.1f s  cpu %6.1f s  peak %6.0f MB  %lld %s\n", What,
+                Result.Seconds, Result.CpuSeconds, Result.PeakMegabytes, Result.Amount, Unit);
 }
 
 long long ChunkedBytes(const std::string& Path) {

@@ -1,5 +1,6 @@
-// Any bytes as the XML of a Word body, a worksheet with its shared strings, or a slide with its
-// notes, inside an otherwise well-formed package: the XML readers without the zip in the way.
+// Any bytes as the XML of a Word body, a worksheet with its shared strings and cell notes, or a
+// slide with its notes, inside an otherwise well-formed package: the XML readers without the
+// zip in the way.
 #include "OoxmlText.h"
 
 #include <cstddef>
@@ -35,6 +36,10 @@ std::vector<std::pair<std::string, std::string>> Parts(int Kind, const std::stri
             {"xl/_rels/workbook.xml.rels",
              Relationships({{"worksheet", "sheet.xml"}, {"sharedStrings", "strings.xml"}})},
             {"xl/sheet.xml", Xml},
+            {"xl/_rels/sheet.xml.rels",
+             Relationships({{"comments", "notes.xml"}, {"threadedComment", "thread.xml"}})},
+            {"xl/notes.xml", Xml},
+            {"xl/thread.xml", Xml},
             {"xl/strings.xml", Xml}};
     default:
         return {{"_rels/.rels", Relationships({{"officeDocument", "ppt/presentation.xml"}})},

@@ -7,16 +7,21 @@
 #include "PowerPointRecords.h"
 #include "WordBinaryText.h"
 
+#include <cstdint>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace harvix::filters {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A converter that has not finished by then is stuck on a damaged file.
-constexpr auto ConverterTimeout = 15s;
-constexpr std::size_t ConverterOutputLimit = std::size_t{128} << 20;
+// A converter that has not finished by then is stuck on a damaged file; a big file earns more
+// time and more output, so an honest one still converts whole.
+constexpr auto ConverterBaseTime = 15s;
+constexpr auto ConverterTimePerMegabyte = 2s;
+constexpr std::size_t ConverterBaseOutput = std::size_t{128} << 20;
+constexpr std::size_t ConverterOutputPerByte = 64;
 constexpr std::size_t StreamLimit = std::size_t{256} << 20;
 
 bool StartsWith(const std::string& Path, std::string_view Prefix) {
@@ -38,8 +43,16 @@ bool WorkbookIsEncrypted(const Ole2Container& File) {
 }
 
 // Runs a converter; each form feed in its output (a sheet break) starts a new chunk.
+// Arguments end with the document's path.
 com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
-    const ChildOutput Child = RunChild(Arguments, ConverterTimeout, ConverterOutputLimit);
+    struct stat Info {};
+    const std::uint64_t Bytes = stat(Arguments.back().c_str(), &Info) == 0 && Info.st_size > 0
+                                    ? static_cast<std::uint64_t>(Info.st_size)
+                                    : 0;
+    const auto Time =
+        ConverterBaseTime + ConverterTimePerMegabyte * static_cast<long long>(Bytes >> 20);
+    const std::size_t Output = ConverterBaseOutput + ConverterOutputPerByte * Bytes;
+    const ChildOutput Child = RunChild(Arguments, Time, Output);
     switch (Child.How) {
     case ChildOutput::End::NotStarted:
         return com::E_FAIL;

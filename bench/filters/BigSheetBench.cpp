@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -69,9 +70,11 @@ std::size_t WriteBigWorkbook(const std::string& Path, std::size_t SheetBytes) {
         Cell(" t=\"s\"", "<v>" + std::to_string(Random() % SharedCount) + "</v>");
         Cell(" t=\"inlineStr\"", "<is><t>" + std::string(Given[Random() % 8]) + "." +
                                      std::to_string(Random() % 100000) + "@example.com</t></is>");
-        for (int N = 0; N < 6; ++N)
-            Cell(" s=\"2\"", "<v>" + std::to_string(Random() % 1000000) + "." +
-                                 std::to_string(Random() % 100) + "</v>");
+        // Quantities and flags: the mix makes the XML compress about 11 to 1, as real ones do.
+        for (int N = 0; N < 3; ++N)
+            Cell(" s=\"2\"", "<v>" + std::to_string(Random() % 1000) + "</v>");
+        for (int N = 0; N < 3; ++N)
+            Cell(" s=\"3\"", "<v>" + std::to_string(Row % 2) + "</v>");
         Cell(" s=\"5\"", "<v>" + std::to_string(40000 + Random() % 5000) + "</v>");
         Sheet += "</row>";
     }
@@ -175,8 +178,8 @@ Outcome InChild(const std::function<long long()>& Work) {
 }
 
 void Print(const char* What, const Outcome& Result, const char* Unit) {
-    std::printf("  %-34s wall %6.1f s  cpu %6.1f s  peak %6.0f MB  %lld %s\n", What,
-                Result.Seconds, Result.CpuSeconds, Result.PeakMegabytes, Result.Amount, Unit);
+    std::printf("  %-34s wall %6.1f s  cpu %6.1f s  peak %6.0f MB  %lld %s\n", What, Result.Seconds,
+                Result.CpuSeconds, Result.PeakMegabytes, Result.Amount, Unit);
 }
 
 long long ChunkedBytes(const std::string& Path) {
@@ -221,6 +224,11 @@ int main(int Argc, char** Argv) {
             Print(Name, InChild([&] { return ChunkedBytes(Path); }), "bytes (-1: failed)");
         }
     }
-    fs::remove_all(Folder);
+    // HARVIX_BENCH_KEEP=1 leaves the workbook for runs by hand (an older build, the window).
+    const char* Keep = std::getenv("HARVIX_BENCH_KEEP");
+    if (Keep != nullptr && std::string(Keep) == "1")
+        std::printf("workbook kept: %s\n", Book.c_str());
+    else
+        fs::remove_all(Folder);
     return 0;
 }

@@ -71,8 +71,10 @@ SharedStrings ReadSharedStrings(ZipPackage& Package, const std::string& Name) {
     return Strings;
 }
 
-// Page headers and footers are a few hundred characters in any real sheet.
+// A sheet has at most six page headers and footers of a few hundred characters each; more is
+// damage and is not kept.
 constexpr std::size_t MaxHeaderFooterBytes = 64 * 1024;
+constexpr std::size_t MaxHeadersAndFooters = 16;
 
 bool IsHeaderOrFooter(std::string_view Element) {
     return Element == "oddHeader" || Element == "oddFooter" || Element == "evenHeader" ||
@@ -141,7 +143,8 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
             InValue = false;
         } else if (IsHeaderOrFooter(Element)) {
             InHeaderFooter = false;
-            HeadersAndFooters.push_back(HeaderFooterText(HeaderFooter));
+            if (HeadersAndFooters.size() < MaxHeadersAndFooters)
+                HeadersAndFooters.push_back(HeaderFooterText(HeaderFooter));
         } else if (Element == "c") {
             std::string_view Cell;
             if (CellType == "s") {

@@ -277,14 +277,17 @@ void TBatchReader::ReadDocumentFile(std::uint32_t Row, const std::string& Path,
             return;
         }
     }
-    std::string Text;
-    if (!ReadDocumentText(Target, Text)) {
-        EndRow(Row, TInputStatus::Damaged, MsgParseError);
+    // The text is scanned as the filter hands it out: a document is never held whole.
+    FFeed.Begin(Row, true);
+    const TDocumentRead Read = ReadDocumentChunks(Target, [&](std::string_view Text) {
+        FFeed.Write(Text);
+        return true;
+    });
+    FFeed.End();
+    if (!Read.Ok) {
+        EndRow(Row, TInputStatus::Damaged, MsgParseError, Read.Detail);
         return;
     }
-    FFeed.Begin(Row, true);
-    FFeed.Write(Text);
-    FFeed.End();
     EndRow(Row, TInputStatus::Ok);
 }
 

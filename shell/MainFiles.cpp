@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 #include "Language.h"
 #include "MainWork.h"
+#include "MessageBox.h"
 #include "StatusBar.h"
 
 #include <QDropEvent>
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -47,14 +49,23 @@ void TForm1::OpenFiles(const QStringList& Paths) {
 void TForm1::OpenNextQueuedFile() {
     TWork& Work = *FWork;
     Work.BatchRunning = true;
+    Work.Draining = true;
     while (!Work.Queue.empty()) {
         const TQueuedFile File = Work.Queue.front();
         Work.Queue.pop_front();
-        if (OpenOneFile(File.Path, File.DeleteAfter))
-            return; // goes on when this file is in
-        if (!Work.BatchRunning)
-            return; // stopped meanwhile
+        bool Later = false;
+        try {
+            Later = OpenOneFile(File.Path, File.DeleteAfter);
+        } catch (const std::exception& Failure) {
+            // Only this file's opening is abandoned; the others still load.
+            ApplicationErrorBox(QString::fromUtf8(Failure.what()));
+        }
+        if (Later || !Work.BatchRunning) {
+            Work.Draining = false;
+            return; // goes on when this file is in, or was stopped meanwhile
+        }
     }
+    Work.Draining = false;
     FinishBatch();
 }
 
@@ -67,6 +78,8 @@ void TForm1::FileLoaded(const QString& Path, bool DeleteAfter) {
     FWork->Current = {};
     FWork->AppendNext = !Memo1->document()->isEmpty();
     StatusBar1->SetPanelText(0, TxtIdle);
+    if (FWork->Draining)
+        return; // loaded at once: the queue goes on where it was taken from
     if (FWork->BatchRunning)
         OpenNextQueuedFile();
     else

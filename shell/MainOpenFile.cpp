@@ -155,6 +155,8 @@ void TForm1::DocumentReadDone(TWorkerThread* Sender) {
     if (CurrentFilter == Sender)
         CurrentFilter = nullptr;
     FWork->Reader = nullptr;
+    // A document read holds the busy state until its text is in.
+    FWork->BatchBusy = true;
     if (Text.size() > InlineTextLimit) {
         // Decoded off the window's thread, then into Memo1 piece by piece.
         FWork->Load = StartTextDecode(TWindowHandle(this), std::move(Text));

@@ -164,7 +164,8 @@ void TForm1::AppendText(std::string Text, bool InPieces) {
     FWork->Pending = std::move(Text);
     FWork->PendingPos = 0;
     FWork->Inserting = true;
-    if (InPieces && FWork->Pending.size() > InlineTextLimit) {
+    FWork->InPieces = InPieces && FWork->Pending.size() > InlineTextLimit;
+    if (FWork->InPieces) {
         ProgressBar1->setRange(0, 1000);
         FWork->Pump->start();
         return;
@@ -194,8 +195,7 @@ void TForm1::PumpWork() {
     Cursor.beginEditBlock();
     QElapsedTimer Clock;
     Clock.start();
-    const bool Sliced = FWork->Pump->isActive() || Text.size() > InlineTextLimit;
-    while (FWork->PendingPos < Text.size() && (!Sliced || Clock.elapsed() < SliceMs)) {
+    while (FWork->PendingPos < Text.size() && (!FWork->InPieces || Clock.elapsed() < SliceMs)) {
         std::size_t Count = std::min(PieceBytes, Text.size() - FWork->PendingPos);
         // Never between the bytes of one character.
         while (FWork->PendingPos + Count < Text.size() &&

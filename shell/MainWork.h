@@ -50,6 +50,7 @@ struct TForm1::TWork {
     bool BatchRunning = false; // from the first file of a batch to the end of its last
     bool BatchBusy = false;    // BeginBusy was called for this batch
     bool AppendNext = false;   // Memo1 holds text of this batch; the next text follows it
+    bool Draining = false;     // the queue is being worked through on the stack
     TQueuedFile Current;       // the file being read off the window's thread
     TTextLoad Load;            // its plain read, or the decoding of a document's text
     QPointer<TReaderLink> Reader;
@@ -58,6 +59,7 @@ struct TForm1::TWork {
     std::string Pending;
     std::size_t PendingPos = 0;
     bool Inserting = false;
+    bool InPieces = false; // one piece per turn of the event loop, else all at once
     int LinesInBlock = 0;
 
     // Extract off the window's thread: Memo1 copied piece by piece, then the engine.

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int LinesPerBlock = 128;
 // One turn of the pump stays well inside the 100 ms Stop must answer in.
-constexpr qint64 SliceMs = 15;
+constexpr qint64 SliceMs = 25;
 constexpr std::size_t PieceBytes = 256 * 1024;
 
 void RemoveFile(const QString& Path) {

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -70,7 +71,7 @@ qint64 RunUntil(QApplication& App, const std::function<bool()>& Done, qint64& Lo
     Clock.start();
     Gap.start();
     QTimer Ticker;
-    Ticker.setInterval(1);
+    Ticker.setInterval(5);
     QObject::connect(&Ticker, &QTimer::timeout,
                      [&] { LongestGapMs = std::max(LongestGapMs, Gap.restart()); });
     Ticker.start();

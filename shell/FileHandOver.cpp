@@ -22,8 +22,14 @@ QString FileHandOverSocket() {
 
 QStringList FilesFromArguments(const QStringList& Arguments) {
     QStringList Files;
+    bool Options = true;
     for (const QString& Argument : Arguments) {
-        if (Argument.isEmpty())
+        // Options are not files; after "--" everything is.
+        if (Options && Argument == QLatin1String("--")) {
+            Options = false;
+            continue;
+        }
+        if (Argument.isEmpty() || (Options && Argument.startsWith(QLatin1Char('-'))))
             continue;
         const QUrl Url(Argument);
         const QString Path = Argument.startsWith(QLatin1String("file:")) && Url.isLocalFile()

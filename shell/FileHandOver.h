@@ -12,7 +12,8 @@ namespace harvix {
 QString FileHandOverSocket();
 
 // The files named on a command line (the arguments after the program's name), as absolute
-// paths; "file:" URLs, as file managers may pass them, become local paths.
+// paths; "file:" URLs, as file managers may pass them, become local paths. Arguments starting
+// with "-" are options, not files, up to a "--".
 QStringList FilesFromArguments(const QStringList& Arguments);
 
 // Hands Files to the window listening at Socket; true once it has taken them.

@@ -124,6 +124,8 @@ TEST_F(FilesInTest, CommandLineArgumentsBecomeAbsolutePaths) {
     for (const auto& [Argument, Path] : Cases)
         EXPECT_EQ(FilesFromArguments({Argument}), QStringList{Path}) << Argument.toStdString();
     EXPECT_TRUE(FilesFromArguments({}).isEmpty());
+    EXPECT_EQ(FilesFromArguments({"--verbose", "a.txt", "--", "-b.txt"}),
+              QStringList({Here + "/a.txt", Here + "/-b.txt"}));
 }
 
 // The window listens as the running copy does; a second start of the real executable hands

@@ -158,8 +158,12 @@ void TForm1::AppendText(std::string Text, bool InPieces) {
     Document->setUndoRedoEnabled(false);
     if (!Text.empty() && !Document->isEmpty()) {
         const QString Last = Document->lastBlock().text();
-        if (!Last.isEmpty() && !Last.endsWith(QChar::LineSeparator))
-            Text.insert(Text.begin(), '\n');
+        if (!Last.isEmpty() && !Last.endsWith(QChar::LineSeparator)) {
+            // The break goes in on its own: no copy of a big text to put it in front.
+            QTextCursor Cursor(Document);
+            Cursor.movePosition(QTextCursor::End);
+            AppendToView(Cursor, "\n", FWork->LinesInBlock);
+        }
     }
     FWork->Pending = std::move(Text);
     FWork->PendingPos = 0;

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -145,21 +146,36 @@ int main(int Argc, char** Argv) {
         App, [&] { return !Window->ExtractRunning(); }, ExtractGap);
     const auto [RssExtract, PeakExtract] = MemoryMb();
     const double CpuExtract = CpuSeconds(RUSAGE_SELF);
+    const QString Count = Window->StatusBar1->PanelText(1);
+    const long long Blocks = Window->Memo1->blockCount();
+
+    // Stop half-way through a second load: how long until the window is idle again.
+    qint64 StopGap = 0;
+    Window->OpenFiles({QString::fromStdString(Path)});
+    RunUntil(
+        App, [&] { return Window->Memo1->document()->characterCount() > FileMb * 1e6 / 2; },
+        StopGap);
+    QElapsedTimer StopClock;
+    StopClock.start();
+    const double StopCpuBefore = CpuSeconds(RUSAGE_THREAD);
+    Window->StopWork();
+    const qint64 StopMs = StopClock.elapsed();
+    const double StopCpuMs = (CpuSeconds(RUSAGE_THREAD) - StopCpuBefore) * 1000;
 
     const auto [ToolWall, ToolCpu] = TimeExtractor(Path);
     const double WindowWall = static_cast<double>(OpenMs + ExtractMs) / 1000;
     const double WindowCpu = CpuExtract - CpuBefore;
 
-    std::printf("file: %.1f MB, %lld blocks in Memo1\n", FileMb,
-                static_cast<long long>(Window->Memo1->blockCount()));
+    std::printf("file: %.1f MB, %lld blocks in Memo1\n", FileMb, Blocks);
     std::printf("open:     %7lld ms wall, %5.2f s CPU, event loop unserved at most %lld ms\n",
                 static_cast<long long>(OpenMs), CpuOpen - CpuBefore,
                 static_cast<long long>(OpenGap));
     std::printf("Extract:  %7lld ms wall, %5.2f s CPU, event loop unserved at most %lld ms, "
                 "panel 1: %s\n",
                 static_cast<long long>(ExtractMs), CpuExtract - CpuOpen,
-                static_cast<long long>(ExtractGap),
-                Window->StatusBar1->PanelText(1).toUtf8().constData());
+                static_cast<long long>(ExtractGap), Count.toUtf8().constData());
+    std::printf("Stop half-way through a load: idle after %lld ms wall, %.0f ms CPU\n",
+                static_cast<long long>(StopMs), StopCpuMs);
     std::printf("harvix-extract --count: %.2f s wall, %.2f s CPU\n", ToolWall, ToolCpu);
     if (ToolWall > 0)
         std::printf("window against harvix-extract: %.1f x wall, %.1f x CPU (goal < 15)\n",

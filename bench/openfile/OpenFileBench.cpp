@@ -133,6 +133,7 @@ int main(int Argc, char** Argv) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const auto [RssBefore, PeakBefore] = MemoryMb();
     const double CpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double WindowCpuBefore = CpuSeconds(RUSAGE_THREAD);
 
     qint64 OpenGap = 0, ExtractGap = 0;
     Window->OpenFiles({QString::fromStdString(Path)}); // as named on the command line
@@ -140,12 +141,14 @@ int main(int Argc, char** Argv) {
         App, [&] { return !Window->LoadRunning(); }, OpenGap);
     const auto [RssOpen, PeakOpen] = MemoryMb();
     const double CpuOpen = CpuSeconds(RUSAGE_SELF);
+    const double WindowCpuOpen = CpuSeconds(RUSAGE_THREAD);
 
     Window->ToolButton1->click();
     const qint64 ExtractMs = RunUntil(
         App, [&] { return !Window->ExtractRunning(); }, ExtractGap);
     const auto [RssExtract, PeakExtract] = MemoryMb();
     const double CpuExtract = CpuSeconds(RUSAGE_SELF);
+    const double WindowCpuExtract = CpuSeconds(RUSAGE_THREAD);
     const QString Count = Window->StatusBar1->PanelText(1);
     const long long Blocks = Window->Memo1->blockCount();
 
@@ -174,6 +177,8 @@ int main(int Argc, char** Argv) {
                 "panel 1: %s\n",
                 static_cast<long long>(ExtractMs), CpuExtract - CpuOpen,
                 static_cast<long long>(ExtractGap), Count.toUtf8().constData());
+    std::printf("of that on the window's thread: open %.2f s, Extract %.2f s CPU\n",
+                WindowCpuOpen - WindowCpuBefore, WindowCpuExtract - WindowCpuOpen);
     std::printf("Stop half-way through a load: idle after %lld ms wall, %.0f ms CPU\n",
                 static_cast<long long>(StopMs), StopCpuMs);
     std::printf("harvix-extract --count: %.2f s wall, %.2f s CPU\n", ToolWall, ToolCpu);

@@ -143,8 +143,8 @@ public:
     void ToolButton3Click();
     void StartDownload(const QString& Url);
     void DownloadDone(TWorkerThread* Sender);
-    void WMDownloadError();
-    void WMSslMissing();
+    void WMDownloadError(const QString& Detail);
+    void WMSslMissing(const QString& Detail);
 
     struct TWork; // the state of work in progress (MainWork.h)
 

@@ -102,15 +102,15 @@ bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
         return true;
     }
     std::string Text;
-    bool Loaded = false;
+    QString Failure;
     try {
         Text = LoadPlainFile(FileName);
-        Loaded = true;
-    } catch (const std::exception&) {
-        // Unreadable, or no regular file.
+    } catch (const std::exception& Error) {
+        // Unreadable, or no regular file: the cause goes to the box's details.
+        Failure = QString::fromUtf8(Error.what());
     }
-    if (!Loaded) {
-        ErrorBox(MsgOpenError);
+    if (!Failure.isEmpty()) {
+        ErrorBox(MsgOpenError, Failure);
         if (!FWork->AppendNext)
             Memo1->clear();
         StatusBar1->SetPanelText(0, TxtIdle);

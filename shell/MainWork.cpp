@@ -136,7 +136,7 @@ void TForm1::WorkEvent(QEvent* Event) {
     const bool Failed = FWork->Load.Task->Failed() || !Result->Loaded;
     FWork->Load = {};
     if (Failed) {
-        ErrorBox(MsgOpenError);
+        ErrorBox(MsgOpenError, QString::fromStdString(Result->Error));
         if (!FWork->AppendNext)
             Memo1->clear();
         StatusBar1->SetPanelText(0, TxtIdle);

@@ -12,6 +12,7 @@ namespace harvix {
 struct TLoadedText {
     std::string Text; // UTF-8 with LF line breaks, as the view shows it
     bool Loaded = false;
+    std::string Error; // why it could not be loaded, for the error box's details
 };
 
 struct TTextLoad {

@@ -166,6 +166,7 @@ TEST_F(OpenFileTest, PlainLoadFailureEmptiesTheView) {
     W().Memo1->setPlainText("old source");
     W().OpenInputFile("/proc/self/mem", true); // opens, but reading it fails
     EXPECT_EQ(BoxTexts(), std::vector<QString>{MsgOpenError});
+    EXPECT_TRUE(Boxes[0].Detail.contains("/proc/self/mem")); // the cause, under the text
     ExpectIdleWith("");
 }
 

@@ -104,6 +104,7 @@ TEST(BackgroundTaskTest, PlainFilesLoadDecodedOrFail) {
     const TTextLoad Bad = StartPlainFileLoad(&Sink, Folder.string()); // a folder
     ASSERT_TRUE(QTest::qWaitFor([&] { return Sink.Done(); }, 10000));
     EXPECT_FALSE(Bad.Result->Loaded);
+    EXPECT_NE(Bad.Result->Error.find(Folder.string()), std::string::npos);
     std::filesystem::remove_all(Folder);
 }
 

@@ -5,7 +5,8 @@
 // MainOpenFile.cpp (opening one local file and the document reader's completion), MainFiles.cpp
 // (several files, dropped files, the queue of files waiting their turn), MainWork.cpp (work off
 // the window's thread: progress, Stop, text going into Memo1 piece by piece), MainInstance.cpp
-// (files handed over by a second start) and MainDownload.cpp (Open Webpage).
+// (files handed over by a second start), MainDownload.cpp (Open Webpage) and MainKeyboard.cpp
+// (shortcuts, Tab order).
 //
 // Every handler reached from a control or a posted window message runs guarded: a failure it
 // does not catch itself ends the handler and shows the application-level error box; the
@@ -159,6 +160,7 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void SetUpKeyboard(); // MainKeyboard.cpp: shortcuts and Tab order
     void SaveResult(QPlainTextEdit* View);
     void JoinClipboard();
     void LeaveClipboard();
@@ -188,6 +190,8 @@ private:
     bool FBeepHeld = false;   // a key is down and the beep was switched off for it
     bool FBeepBefore = true;  // the beep setting in force before that key press
     bool FDestroyed = false;
+    bool FShown = false;   // the first-show actions have run
+    QString FSettingsPath; // config.ini, placed once at start
     QMetaObject::Connection FClipboardLink;
     std::unique_ptr<TWork> FWork;
 };

@@ -7,6 +7,7 @@
 #include "StatusBar.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -73,7 +74,7 @@ void TForm1::FileLoaded(const QString& Path, bool DeleteAfter) {
     // A downloaded page is removed once its text is in.
     if (DeleteAfter && QFileInfo::exists(Path)) {
         std::error_code Error;
-        std::filesystem::remove(Path.toStdString(), Error);
+        std::filesystem::remove(QFile::encodeName(Path).toStdString(), Error);
     }
     FWork->Current = {};
     FWork->AppendNext = !Memo1->document()->isEmpty();

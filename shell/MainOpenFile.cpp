@@ -11,6 +11,7 @@
 #include "PlainText.h"
 #include "StatusBar.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,7 +65,8 @@ void TForm1::OpenInputFile(const QString& Path, bool DeleteAfter) {
 }
 
 bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
-    const std::string FileName = Path.toStdString();
+    // The file system's own bytes for the name, as the reader and the filters need them.
+    const std::string FileName = QFile::encodeName(Path).toStdString();
     const std::string Extension = ExtractFileExt(FileName);
 
     if (!FileExists(FileName)) {
@@ -128,7 +130,7 @@ void TForm1::StartDocumentRead(const std::string& FileName, bool DeleteAfter) {
         BeginBusy();
     }
     ShowWork(true);
-    FWork->Current = {QString::fromStdString(FileName), false};
+    FWork->Current = {QFile::decodeName(QByteArray::fromStdString(FileName)), false};
     // The reader reports its failure through the link, which drops it once Stop has
     // abandoned the read.
     auto* Link = new TReaderLink(this);

@@ -8,6 +8,7 @@
 #include "StatusBar.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextCursor>
@@ -28,7 +29,7 @@ constexpr std::size_t PieceBytes = 256 * 1024;
 
 void RemoveFile(const QString& Path) {
     std::error_code Error;
-    std::filesystem::remove(Path.toStdString(), Error);
+    std::filesystem::remove(QFile::encodeName(Path).toStdString(), Error);
 }
 
 } // namespace

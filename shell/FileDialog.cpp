@@ -11,6 +11,10 @@ TFileDialog::TAnswer& Answer() {
     static TFileDialog::TAnswer Instance;
     return Instance;
 }
+TFileDialog::TAnswers& Answers() {
+    static TFileDialog::TAnswers Instance;
+    return Instance;
+}
 } // namespace
 
 TFileDialog::TFileDialog(TKind Kind, QWidget* Owner, const QString& Name)
@@ -20,6 +24,16 @@ TFileDialog::TFileDialog(TKind Kind, QWidget* Owner, const QString& Name)
 
 void TFileDialog::SetAnswer(TAnswer NewAnswer) {
     Answer() = std::move(NewAnswer);
+}
+
+void TFileDialog::SetAnswers(TAnswers NewAnswers) {
+    Answers() = std::move(NewAnswers);
+}
+
+QString TFileDialog::StartFolder() const {
+    if (FKind == TKind::Open && !FileName.isEmpty())
+        return QFileInfo(FileName).absolutePath();
+    return InitialDir;
 }
 
 QStringList NameFiltersOf(const QString& Filter) {
@@ -46,29 +60,37 @@ QString TFileDialog::WithDefaultExt(const QString& Path) const {
 }
 
 bool TFileDialog::Execute() {
-    QString Chosen;
-    if (Answer()) {
-        Chosen = Answer()(*this);
+    QStringList Chosen;
+    if (Answers() && FKind == TKind::Open) {
+        Chosen = Answers()(*this);
+    } else if (Answer()) {
+        if (const QString One = Answer()(*this); !One.isEmpty())
+            Chosen << One;
     } else {
         QFileDialog Dialog(FOwner);
         Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen
                                                   : QFileDialog::AcceptSave);
-        Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFiles
+                                                : QFileDialog::AnyFile);
         // Replacing an existing file is not asked about: the save actions never did.
         Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         const QStringList Filters = NameFiltersOf(Filter);
         Dialog.setNameFilters(Filters);
         if (FilterIndex >= 1 && FilterIndex <= Filters.size())
             Dialog.selectNameFilter(Filters[FilterIndex - 1]);
-        Dialog.setDirectory(InitialDir);
+        Dialog.setDirectory(StartFolder());
         if (!FileName.isEmpty())
             Dialog.selectFile(QFileInfo(FileName).fileName());
-        if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
-            Chosen = Dialog.selectedFiles().constFirst();
+        if (Dialog.exec() == QDialog::Accepted)
+            Chosen = Dialog.selectedFiles();
     }
+    Chosen.removeAll(QString());
     if (Chosen.isEmpty())
         return false;
-    FileName = WithDefaultExt(Chosen);
+    FileNames.clear();
+    for (const QString& Path : Chosen)
+        FileNames << WithDefaultExt(Path);
+    FileName = FileNames.constFirst();
     return true;
 }
 

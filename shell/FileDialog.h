@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -27,8 +28,14 @@ public:
     QString InitialDir;
     // The last file the user chose in this dialog; empty until then.
     QString FileName;
+    // Every file chosen in the last Execute (an open dialog takes several); FileName is the first.
+    QStringList FileNames;
 
     TKind Kind() const { return FKind; }
+
+    // Where the dialog opens: an open dialog goes back to the folder of the file last chosen
+    // in it during this run; otherwise InitialDir.
+    QString StartFolder() const;
 
     // Shows the dialog; true when the user chose a file, which is then in FileName.
     bool Execute();
@@ -37,6 +44,9 @@ public:
     // text to cancel. An empty function restores the real dialog.
     using TAnswer = std::function<QString(const TFileDialog&)>;
     static void SetAnswer(TAnswer Answer);
+    // The same for an open dialog choosing several files; takes precedence over SetAnswer.
+    using TAnswers = std::function<QStringList(const TFileDialog&)>;
+    static void SetAnswers(TAnswers Answers);
 
 private:
     QString WithDefaultExt(const QString& Path) const;

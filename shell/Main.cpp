@@ -2,13 +2,13 @@
 
 #include "Aboutbox.h"
 #include "AppFolder.h"
+#include "BackgroundTask.h"
 #include "BeepSwitch.h"
 #include "FileDialog.h"
 #include "Glyphs.h"
 #include "HandlerGuard.h"
-#include "Harvix.h"
 #include "Language.h"
-#include "Lines.h"
+#include "MainWork.h"
 #include "MessageBox.h"
 #include "StatusBar.h"
 #include "UrlOpener.h"
@@ -27,7 +27,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -114,26 +113,6 @@ QWidget* MakePanel(QWidget* Parent, const char* Name) {
     return Panel;
 }
 
-// The engine's texts break lines with CR LF; the views hold LF.
-QString ViewText(const std::u16string& Text) {
-    QString Result = QString::fromStdU16String(Text);
-    Result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return Result;
-}
-
-// The view's whole text as UTF-8, one line per block, built block by block: the document is
-// never copied whole as UTF-16 first, which would need twice the text's size once more.
-QByteArray DocumentUtf8(const QTextDocument* Document) {
-    QByteArray Text;
-    Text.reserve(Document->characterCount());
-    for (QTextBlock Block = Document->begin(); Block.isValid(); Block = Block.next()) {
-        if (Block != Document->begin())
-            Text.append('\n');
-        Text.append(Block.text().toUtf8());
-    }
-    return Text;
-}
-
 bool HoldsLine(const QPlainTextEdit* View) {
     return !View->document()->isEmpty();
 }
@@ -144,11 +123,14 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("Form1"));
     Form1 = this;
     CreateControls();
+    CreateWorkControls();
     ConnectHandlers();
     RunGuarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
+    // Work still running is abandoned: nothing of it may reach a window that is gone.
+    RunGuarded([this] { StopWork(); });
     if (!FDestroyed) {
         FDestroyed = true;
         RunGuarded([this] { FormDestroy(); });
@@ -291,7 +273,10 @@ void TForm1::ConnectHandlers() {
     for (QWidget* Watched : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Memo1),
                              static_cast<QWidget*>(Memo2), static_cast<QWidget*>(Memo3)})
         Watched->installEventFilter(this);
-    Memo1->viewport()->installEventFilter(this);
+    // Files dropped anywhere on the window open; the views would take them as text.
+    setAcceptDrops(true);
+    for (QPlainTextEdit* View : {Memo1, Memo2, Memo3})
+        View->viewport()->installEventFilter(this);
     // Whatever changed the text (typing, paste, drop, undo, cut, a loaded file).
     connect(Memo1, &QPlainTextEdit::textChanged, this,
             [this] { RunGuarded([this] { UpdateExtractButton(); }); });
@@ -300,6 +285,12 @@ void TForm1::ConnectHandlers() {
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     const QEvent::Type Type = Event->type();
+    if (Type == QEvent::DragEnter || Type == QEvent::DragMove || Type == QEvent::Drop) {
+        bool Taken = false;
+        RunGuarded([&] { Taken = DropFiles(Event); });
+        if (Taken)
+            return true;
+    }
     if (Type == QEvent::KeyPress || Type == QEvent::KeyRelease) {
         auto* Key = static_cast<QKeyEvent*>(Event);
         bool Consumed = false;
@@ -326,6 +317,17 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TForm1::event(QEvent* Event) {
+    if (Event->type() == TTaskEvent::EventType) {
+        RunGuarded([&] { WorkEvent(Event); });
+        return true;
+    }
+    if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove ||
+        Event->type() == QEvent::Drop) {
+        bool Taken = false;
+        RunGuarded([&] { Taken = DropFiles(Event); });
+        if (Taken)
+            return true;
+    }
     // A key held while the window goes inactive is released elsewhere: the beep comes back now.
     if (Event->type() == QEvent::WindowDeactivate)
         RunGuarded([this] { FormKeyUp(nullptr); });
@@ -437,7 +439,8 @@ void TForm1::Memo1MouseUp() {
 }
 
 void TForm1::UpdateExtractButton() {
-    ToolButton1->setEnabled(HoldsLine(Memo1));
+    // An Extract running off the window's thread keeps its button disabled until it ends.
+    ToolButton1->setEnabled(HoldsLine(Memo1) && !ExtractRunning());
 }
 
 void TForm1::ClearResults() {
@@ -479,30 +482,6 @@ void TForm1::EndBusy() {
     ToolButton12->setEnabled(true);
 }
 
-void TForm1::ToolButton1Click() {
-    ClearResults();
-    StatusBar1->SetPanelText(0, TxtExtracting);
-    // One UTF-8 buffer of the whole text, read by logical lines: a line is never cut where
-    // the view happens to wrap it.
-    const QByteArray Text = DocumentUtf8(Memo1->document());
-    const TTextLines Lines(std::string_view(Text.constData(), static_cast<size_t>(Text.size())));
-    THarvix Engine(Lines);
-
-    Memo2->setPlainText(ViewText(Engine.GetListText()));
-    if (HoldsLine(Memo2)) {
-        ToolButton4->setEnabled(true);
-        ToolButton6->setEnabled(true);
-    }
-    Memo3->setPlainText(ViewText(Engine.GetOutlookText()));
-    if (HoldsLine(Memo3)) {
-        ToolButton5->setEnabled(true);
-        ToolButton7->setEnabled(true);
-    }
-    StatusBar1->SetPanelText(0, TxtIdle);
-    StatusBar1->SetPanelText(1,
-                             QString::number(Engine.Count()) + QLatin1Char(' ') + TxtUniqueFound);
-}
-
 void TForm1::SaveResult(QPlainTextEdit* View) {
     SaveDialog1->Filter = QStringLiteral("Text Files|*.txt");
     SaveDialog1->DefaultExt = QStringLiteral("txt");
@@ -530,10 +509,7 @@ void TForm1::ToolButton7Click() {
 }
 
 void TForm1::ToolButton9Click() {
-    for (TWorkerThread* Worker : {CurrentDownload.data(), CurrentFilter.data()}) {
-        if (Worker && Worker->isRunning())
-            Worker->requestInterruption();
-    }
+    StopWork();
 }
 
 void TForm1::ToolButton10Click() {

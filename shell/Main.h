@@ -1,9 +1,12 @@
 // Unit Main: the main window TForm1 and the window-wide globals.
 //
 // The window is split over several files, one job each: Main.cpp (controls, layout, states,
-// Extract, save, keys, resize), MainClipboard.cpp, MainSettings.cpp, MainOpenFile.cpp (opening
-// local files and the document reader's completion), MainDownload.cpp (Open Webpage) and
-// MainKeyboard.cpp (shortcuts, Tab order).
+// save, keys, resize), MainExtract.cpp (Extract), MainClipboard.cpp, MainSettings.cpp,
+// MainOpenFile.cpp (opening one local file and the document reader's completion), MainFiles.cpp
+// (several files, dropped files, the queue of files waiting their turn), MainWork.cpp (work off
+// the window's thread: progress, Stop, text going into Memo1 piece by piece), MainInstance.cpp
+// (files handed over by a second start), MainDownload.cpp (Open Webpage) and MainKeyboard.cpp
+// (shortcuts, Tab order).
 //
 // Every handler reached from a control or a posted window message runs guarded: a failure it
 // does not catch itself ends the handler and shows the application-level error box; the
@@ -16,9 +19,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QEvent;
+class QProgressBar;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -61,6 +66,10 @@ public:
     TStatusBar* StatusBar1 = nullptr; // panel 0: activity text, panel 1: count text
     TFileDialog* OpenDialog1 = nullptr;
     TFileDialog* SaveDialog1 = nullptr;
+    // Right of the status bar's panels, shown only while loading or Extract runs off the
+    // window's thread.
+    QProgressBar* ProgressBar1 = nullptr;
+    QToolButton* StopButton1 = nullptr;
 
     QToolButton* ToolButton1 = nullptr;  // Extract Email Addresses
     QToolButton* ToolButton2 = nullptr;  // Open file
@@ -117,12 +126,28 @@ public:
     void DocumentReadDone(TWorkerThread* Sender);
     void WMFilterError();
 
+    // Several files (MainFiles.cpp), read in turn into Memo1 one after another, as chosen in
+    // Open. While the window is busy they wait their turn and join what is being loaded.
+    void OpenFiles(const QStringList& Paths);
+
+    // Work off the window's thread (MainWork.cpp). StopWork ends loading or Extract at once
+    // and leaves the window idle; it does nothing when no such work runs.
+    void StopWork();
+    bool LoadRunning() const;
+    bool ExtractRunning() const;
+
+    // Files handed over by a second start of the program (MainInstance.cpp): listens on a
+    // local socket only this user can reach. False when it cannot listen.
+    bool ListenForFiles(const QString& SocketPath);
+
     // Open Webpage (MainDownload.cpp).
     void ToolButton3Click();
     void StartDownload(const QString& Url);
     void DownloadDone(TWorkerThread* Sender);
     void WMDownloadError(const QString& Detail);
     void WMSslMissing(const QString& Detail);
+
+    struct TWork; // the state of work in progress (MainWork.h)
 
 protected:
     bool event(QEvent* Event) override;
@@ -140,6 +165,27 @@ private:
     void JoinClipboard();
     void LeaveClipboard();
 
+    // MainOpenFile.cpp: one file of a batch; true when it goes on off the window's thread.
+    bool OpenOneFile(const QString& Path, bool DeleteAfter);
+    void StartDocumentRead(const std::string& FileName, bool DeleteAfter);
+    // MainFiles.cpp
+    void OpenNextQueuedFile();
+    void FinishBatch();
+    void FileLoaded(const QString& Path, bool DeleteAfter);
+    bool DropFiles(QEvent* Event);
+    // MainWork.cpp
+    void CreateWorkControls();
+    void ShowWork(bool Visible);
+    void WorkEvent(QEvent* Event);
+    void AppendText(std::string Text, bool InPieces);
+    void PumpWork();
+    void StopLoad();
+    // MainExtract.cpp
+    void StartBackgroundExtract();
+    void ExtractCopied();
+    void ExtractDone(bool Completed);
+    void CancelExtract();
+
     bool FBusyCursor = false; // an hourglass of BeginBusy is in force
     bool FBeepHeld = false;   // a key is down and the beep was switched off for it
     bool FBeepBefore = true;  // the beep setting in force before that key press
@@ -147,6 +193,7 @@ private:
     bool FShown = false;   // the first-show actions have run
     QString FSettingsPath; // config.ini, placed once at start
     QMetaObject::Connection FClipboardLink;
+    std::unique_ptr<TWork> FWork;
 };
 
 // Window-wide globals (window thread only).

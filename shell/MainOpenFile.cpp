@@ -1,23 +1,21 @@
-// Opening local files into the source view, and the document reader's completion.
+// Opening a local file into the source view, and the document reader's completion.
 #include "FileDialog.h"
 #include "FileExtensions.h"
 #include "FileLock.h"
 #include "HandlerGuard.h"
 #include "IFilterThread.h"
 #include "Language.h"
-#include "Main.h"
+#include "MainWork.h"
 #include "MessageBox.h"
 #include "OSInfo.h"
 #include "PlainText.h"
 #include "StatusBar.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -32,6 +30,8 @@ constexpr const char* OpenFilter =
     "|PDF|*.pdf"
     "|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx"
     "|Mail, OpenDocument, RTF, EPUB|*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub";
+// Always the last entry, after every list of formats.
+constexpr const char* AllFilesEntry = "|All files|*";
 
 // A folder is no file to open.
 bool FileExists(const std::string& Path) {
@@ -39,38 +39,32 @@ bool FileExists(const std::string& Path) {
     return std::filesystem::exists(Path, Error) && !std::filesystem::is_directory(Path, Error);
 }
 
-// Hands decoded text to the view, replacing what it held. Fed in pieces, so that no second
-// copy of the whole text exists beside the view's own (a 50 MB file would need 100 MB more).
-void ShowText(QPlainTextEdit* View, std::string Text) {
-    constexpr std::size_t Piece = 1 << 20;
-    View->clear();
-    QTextDocument* Document = View->document();
-    Document->setUndoRedoEnabled(false);
-    QTextCursor Cursor(Document);
-    Cursor.beginEditBlock();
-    for (std::size_t Pos = 0; Pos < Text.size();) {
-        std::size_t Count = std::min(Piece, Text.size() - Pos);
-        // Never between the bytes of one character.
-        while (Pos + Count < Text.size() && (Text[Pos + Count] & 0xC0) == 0x80)
-            ++Count;
-        Cursor.insertText(QString::fromUtf8(Text.data() + Pos, static_cast<qsizetype>(Count)));
-        Pos += Count;
-    }
-    Cursor.endEditBlock();
-    Document->setUndoRedoEnabled(true);
-    View->moveCursor(QTextCursor::Start);
+std::uintmax_t FileSize(const std::string& Path) {
+    std::error_code Error;
+    const std::uintmax_t Size = std::filesystem::file_size(Path, Error);
+    return Error ? 0 : Size;
 }
 
 } // namespace
 
 void TForm1::ToolButton2Click() {
-    OpenDialog1->Filter = QString::fromLatin1(OpenFilter);
+    OpenDialog1->Filter = QString::fromLatin1(OpenFilter) + QLatin1String(AllFilesEntry);
     OpenDialog1->FilterIndex = 1;
     if (OpenDialog1->Execute())
-        OpenInputFile(OpenDialog1->FileName, false);
+        OpenFiles(OpenDialog1->FileNames);
 }
 
 void TForm1::OpenInputFile(const QString& Path, bool DeleteAfter) {
+    if (LoadRunning()) {
+        FWork->Queue.push_back({Path, DeleteAfter});
+        return;
+    }
+    FWork->Queue.push_front({Path, DeleteAfter});
+    FWork->AppendNext = false;
+    OpenNextQueuedFile();
+}
+
+bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
     // The file system's own bytes for the name, as the reader and the filters need them.
     const std::string FileName = QFile::encodeName(Path).toStdString();
     const std::string Extension = ExtractFileExt(FileName);
@@ -78,85 +72,120 @@ void TForm1::OpenInputFile(const QString& Path, bool DeleteAfter) {
     if (!FileExists(FileName)) {
         if (!DeleteAfter)
             ErrorBox(MsgFileNotFound);
-        return;
+        return false;
     }
     if (IsOfficeXExtension(Extension) && TOSInfo::Is64BitOS()) {
         ErrorBox(MsgOfficeX64);
-        return;
+        return false;
     }
     if (IsFileLocked(FileName)) {
         ErrorBox(MsgFileInUse);
-        return;
+        return false;
     }
 
     Edit1->clear();
-    Memo1->clear();
+    if (!FWork->AppendNext)
+        Memo1->clear();
     ClearResults();
     StatusBar1->SetPanelText(0, TxtReading);
 
     if (IsDocumentExtension(Extension)) {
-        DocumentStream = std::make_unique<TMemoryStream>();
-        BeginBusy();
-        auto* Reader = new TIFilter(FileName, DocumentStream.get(), TWindowHandle(this));
-        CurrentFilter = Reader;
-        Reader->SetFreeOnTerminate(true);
-        Reader->DeleteAfter = DeleteAfter;
-        // The window may be gone by the time the reader ends.
-        Reader->OnTerminate = [Window = QPointer<TForm1>(this)](TWorkerThread* Sender) {
-            if (Window)
-                RunGuarded([&] { Window->DocumentReadDone(Sender); });
-        };
-        Reader->Resume();
-    } else {
-        bool Loaded = false;
-        try {
-            ShowText(Memo1, LoadPlainFile(FileName));
-            Loaded = true;
-        } catch (const std::exception&) {
-            // Unreadable, or more text than the view can hold.
-        }
-        if (Loaded && DeleteAfter && FileExists(FileName)) {
-            std::error_code Error;
-            std::filesystem::remove(FileName, Error);
-        }
-        if (!Loaded) {
-            ErrorBox(MsgOpenError);
-            Memo1->clear();
-        }
-        StatusBar1->SetPanelText(0, TxtIdle);
+        StartDocumentRead(FileName, DeleteAfter);
+        return true;
     }
-    UpdateExtractButton();
+    if (FileSize(FileName) > InlineTextLimit) {
+        if (!FWork->BatchBusy) {
+            FWork->BatchBusy = true;
+            BeginBusy();
+        }
+        ShowWork(true);
+        FWork->Current = {Path, DeleteAfter};
+        FWork->Load = StartPlainFileLoad(TWindowHandle(this), FileName);
+        return true;
+    }
+    std::string Text;
+    QString Failure;
+    try {
+        Text = LoadPlainFile(FileName);
+    } catch (const std::exception& Error) {
+        // Unreadable, or no regular file: the cause goes to the box's details.
+        Failure = QString::fromUtf8(Error.what());
+    }
+    if (!Failure.isEmpty()) {
+        ErrorBox(MsgOpenError, Failure);
+        if (!FWork->AppendNext)
+            Memo1->clear();
+        StatusBar1->SetPanelText(0, TxtIdle);
+        return false;
+    }
+    FWork->Current = {Path, DeleteAfter};
+    AppendText(std::move(Text), false);
+    return false;
+}
+
+void TForm1::StartDocumentRead(const std::string& FileName, bool DeleteAfter) {
+    DocumentStream = std::make_unique<TMemoryStream>();
+    if (!FWork->BatchBusy) {
+        FWork->BatchBusy = true;
+        BeginBusy();
+    }
+    ShowWork(true);
+    FWork->Current = {QFile::decodeName(QByteArray::fromStdString(FileName)), false};
+    // The reader reports its failure through the link, which drops it once Stop has
+    // abandoned the read.
+    auto* Link = new TReaderLink(this);
+    FWork->Reader = Link;
+    auto* Reader = new TIFilter(FileName, DocumentStream.get(), TWindowHandle(Link));
+    CurrentFilter = Reader;
+    Reader->SetFreeOnTerminate(true);
+    Reader->DeleteAfter = DeleteAfter;
+    connect(Reader, &QObject::destroyed, Link, &QObject::deleteLater);
+    // The window may be gone by the time the reader ends.
+    Reader->OnTerminate = [Window = QPointer<TForm1>(this),
+                           Link = QPointer<TReaderLink>(Link)](TWorkerThread* Sender) {
+        if (Window && Link && !Link->Abandoned)
+            RunGuarded([&] { Window->DocumentReadDone(Sender); });
+    };
+    Reader->Resume();
 }
 
 void TForm1::DocumentReadDone(TWorkerThread* Sender) {
-    Memo1->clear();
-    bool Loaded = false;
-    try {
-        if (DocumentStream) {
-            std::string Text(DocumentStream->Remaining());
-            DocumentStream.reset();
-            DecodeViewText(Text);
-            ShowText(Memo1, std::move(Text));
-        }
-        Loaded = true;
-    } catch (const std::exception&) {
-    }
+    std::string Text;
+    if (DocumentStream)
+        Text.assign(DocumentStream->Remaining());
     DocumentStream.reset();
-    if (!Loaded) {
-        ErrorBox(MsgOpenError);
-        Memo1->clear();
-    }
     // The reader frees itself once this returns; Stop must not reach it afterwards.
     if (CurrentFilter == Sender)
         CurrentFilter = nullptr;
-    EndBusy();
-    StatusBar1->SetPanelText(0, TxtIdle);
-    UpdateExtractButton();
+    FWork->Reader = nullptr;
+    // A document read holds the busy state until its text is in.
+    FWork->BatchBusy = true;
+    if (Text.size() > InlineTextLimit) {
+        // Decoded off the window's thread, then into Memo1 piece by piece.
+        FWork->Load = StartTextDecode(TWindowHandle(this), std::move(Text));
+        return;
+    }
+    bool Loaded = false;
+    try {
+        DecodeViewText(Text);
+        Loaded = true;
+    } catch (const std::exception&) {
+    }
+    if (!Loaded) {
+        ErrorBox(MsgOpenError);
+        if (!FWork->AppendNext)
+            Memo1->clear();
+        FileLoaded(QString(), false);
+        return;
+    }
+    AppendText(std::move(Text), false);
 }
 
 void TForm1::WMFilterError() {
     ErrorBox(MsgParseError);
-    Memo1->clear();
+    // The texts of other files of the batch stay.
+    if (!FWork->AppendNext)
+        Memo1->clear();
     // Arriving after the completion handler, it must leave Extract as the empty view wants.
     UpdateExtractButton();
 }

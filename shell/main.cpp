@@ -5,6 +5,7 @@
 #include "Aboutbox.h"
 #include "Application.h"
 #include "ComApartment.h"
+#include "FileHandOver.h"
 #include "MessageBox.h"
 #include "QuitSignals.h"
 #include "SingleInstance.h"
@@ -15,9 +16,13 @@
 int main(int argc, char** argv) {
     using namespace harvix;
     // Any outcome but another running instance goes on, a failed lock included.
-    if (AcquireInstanceLock("Harvix") == TInstanceLock::AlreadyRunning) {
-        // Only for the box: no window opens, and the running instance is not told.
+    const TInstanceLock Lock = AcquireInstanceLock("Harvix");
+    if (Lock == TInstanceLock::AlreadyRunning) {
+        // No window opens here: files named go to the running window, else the box says why.
         QApplication BoxOnly(argc, argv);
+        const QStringList Files = FilesFromArguments(BoxOnly.arguments().mid(1));
+        if (!Files.isEmpty() && HandFilesOver(FileHandOverSocket(), Files))
+            return 0;
         WarningBox(QStringLiteral("Harvix is already running !"));
         return 0;
     }
@@ -30,7 +35,13 @@ int main(int argc, char** argv) {
     auto MainWindow = std::make_unique<TForm1>();
     // Owned by the main window, which it is centred on; hidden until About.
     Aboutform = new TAboutform(MainWindow.get());
+    if (Lock == TInstanceLock::Acquired)
+        MainWindow->ListenForFiles(FileHandOverSocket());
     MainWindow->show();
+    // Files named on the command line open as if chosen in Open, once the window is up.
+    const QStringList Files = FilesFromArguments(Application.arguments().mid(1));
+    if (!Files.isEmpty())
+        MainWindow->OpenFiles(Files);
     const int Result = Application.exec();
 
     // FormDestroy: settings written, clipboard left.

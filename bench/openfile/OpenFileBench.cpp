@@ -1,20 +1,32 @@
-// Opening a 50 MB text file into the source view and running Extract on it, in the real window
-// on the offscreen platform. Prints both times and the process memory; asserts nothing.
+// Opening a big text file into the real window on the offscreen platform and running Extract,
+// as a user does: the file named as on the command line, loaded and extracted off the window's
+// thread while the event loop runs. Prints times, the longest the event loop went unserved, the
+// window's peak memory against the file's size, and harvix-extract's time on the same file.
+// Asserts nothing.
+//
+//   bench_open_file              a generated 50 MB file of mail-like text
+//   bench_open_file MB UNIQUE    generated, of that size and number of different addresses
+//   bench_open_file --file PATH  a real file (bench/openfile/make_doc_corpus.sh makes one)
 #include "AppFolder.h"
-#include "Harvix.h"
-#include "Lines.h"
 #include "Main.h"
 #include "MessageBox.h"
-#include "PlainText.h"
 #include "StatusBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +44,13 @@ std::pair<double, double> MemoryMb() {
     return {Rss, Peak};
 }
 
+double CpuSeconds(int Who) {
+    rusage Usage{};
+    getrusage(Who, &Usage);
+    return static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+           static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Mail-like text: lines of prose, some with addresses, Unique of them different.
 std::string MakeText(std::size_t Size, std::size_t Unique) {
     std::string Text;
@@ -47,86 +66,130 @@ std::string MakeText(std::size_t Size, std::size_t Unique) {
     return Text;
 }
 
+// Runs until Done holds, noting the longest gap between two turns of the event loop.
+qint64 RunUntil(QApplication& App, const std::function<bool()>& Done, qint64& LongestGapMs) {
+    QElapsedTimer Clock, Gap;
+    Clock.start();
+    Gap.start();
+    QTimer Ticker;
+    Ticker.setInterval(5);
+    QObject::connect(&Ticker, &QTimer::timeout,
+                     [&] { LongestGapMs = std::max(LongestGapMs, Gap.restart()); });
+    Ticker.start();
+    while (!Done())
+        App.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return Clock.elapsed();
+}
+
+// harvix-extract --count on the file: wall and CPU seconds of the child.
+std::pair<double, double> TimeExtractor(const std::string& Path) {
+#ifdef HARVIX_EXTRACT_PATH
+    QElapsedTimer Clock;
+    Clock.start();
+    const pid_t Child = fork();
+    if (Child == 0) {
+        freopen("/dev/null", "w", stdout);
+        execl(HARVIX_EXTRACT_PATH, HARVIX_EXTRACT_PATH, "--count", Path.c_str(), nullptr);
+        _exit(127);
+    }
+    int Status = 0;
+    rusage Usage{};
+    wait4(Child, &Status, 0, &Usage);
+    const double Cpu = static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+                       static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+    return {static_cast<double>(Clock.elapsed()) / 1000, Cpu};
+#else
+    (void)Path;
+    return {0, 0};
+#endif
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(Argc, Argv);
-    // Arguments: the file's size in MB (50), the number of different addresses (10000).
-    const std::size_t Size = Argc > 1 ? std::stoul(Argv[1]) * 1000 * 1000 : 50 * 1000 * 1000;
-    const std::size_t Unique = Argc > 2 ? std::stoul(Argv[2]) : 10000;
-
     QTemporaryDir Folder;
     harvix::SetApplicationFolder(Folder.path());
     harvix::SetMessageBoxInterceptor([](const harvix::TMessageBoxRecord& Box) {
         std::fprintf(stderr, "box: %s\n", Box.Text.toUtf8().constData());
     });
-    const std::string Path = (Folder.path() + "/big.txt").toStdString();
-    std::ofstream(Path, std::ios::binary) << MakeText(Size, Unique);
+
+    std::string Path;
+    if (Argc > 2 && std::string(Argv[1]) == "--file") {
+        Path = Argv[2];
+    } else {
+        const std::size_t Size = Argc > 1 ? std::stoul(Argv[1]) * 1000 * 1000 : 50 * 1000 * 1000;
+        const std::size_t Unique = Argc > 2 ? std::stoul(Argv[2]) : 10000;
+        Path = (Folder.path() + "/big.txt").toStdString();
+        std::ofstream(Path, std::ios::binary) << MakeText(Size, Unique);
+    }
+    const double FileMb = static_cast<double>(std::ifstream(Path, std::ios::ate).tellg()) / 1e6;
 
     auto* Window = new harvix::TForm1;
     Window->show();
     App.processEvents();
+    // The peak counts from here: writing 5 resets the kernel's high-water mark.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const auto [RssBefore, PeakBefore] = MemoryMb();
+    const double CpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double WindowCpuBefore = CpuSeconds(RUSAGE_THREAD);
 
-    QElapsedTimer Clock;
-    Clock.start();
-    std::string Decoded = harvix::LoadPlainFile(Path);
-    const qint64 DecodeMs = Clock.elapsed();
-    Decoded.clear();
-    Decoded.shrink_to_fit();
-
-    Clock.restart();
-    Window->OpenInputFile(QString::fromStdString(Path), false);
-    App.processEvents();
-    const qint64 OpenMs = Clock.elapsed();
+    qint64 OpenGap = 0, ExtractGap = 0;
+    Window->OpenFiles({QString::fromStdString(Path)}); // as named on the command line
+    const qint64 OpenMs = RunUntil(
+        App, [&] { return !Window->LoadRunning(); }, OpenGap);
     const auto [RssOpen, PeakOpen] = MemoryMb();
+    const double CpuOpen = CpuSeconds(RUSAGE_SELF);
+    const double WindowCpuOpen = CpuSeconds(RUSAGE_THREAD);
 
-    Clock.restart();
-    Window->ToolButton1Click();
-    App.processEvents();
-    const qint64 ExtractMs = Clock.elapsed();
+    Window->ToolButton1->click();
+    const qint64 ExtractMs = RunUntil(
+        App, [&] { return !Window->ExtractRunning(); }, ExtractGap);
     const auto [RssExtract, PeakExtract] = MemoryMb();
+    const double CpuExtract = CpuSeconds(RUSAGE_SELF);
+    const double WindowCpuExtract = CpuSeconds(RUSAGE_THREAD);
+    const QString Count = Window->StatusBar1->PanelText(1);
+    const long long Blocks = Window->Memo1->blockCount();
 
-    // Where Extract spends its time, step by step as the window takes it.
-    Clock.restart();
-    const QString Plain = Window->Memo1->toPlainText();
-    const qint64 ToPlainMs = Clock.elapsed();
-    Clock.restart();
-    const QByteArray Utf8 = Plain.toUtf8();
-    const qint64 ToUtf8Ms = Clock.elapsed();
-    Clock.restart();
-    harvix::THarvix Engine(
-        harvix::TTextLines(std::string_view(Utf8.constData(), static_cast<size_t>(Utf8.size()))));
-    const qint64 EngineMs = Clock.elapsed();
-    Clock.restart();
-    QPlainTextEdit ListView, OutlookView;
-    ListView.setPlainText(QString::fromStdU16String(Engine.GetListText()));
-    const qint64 ListMs = Clock.elapsed();
-    Clock.restart();
-    OutlookView.setPlainText(QString::fromStdU16String(Engine.GetOutlookText()));
-    const qint64 OutlookMs = Clock.elapsed();
+    // Stop half-way through a second load: how long until the window is idle again.
+    qint64 StopGap = 0;
+    Window->OpenFiles({QString::fromStdString(Path)});
+    RunUntil(
+        App, [&] { return Window->Memo1->document()->characterCount() > FileMb * 1e6 / 2; },
+        StopGap);
+    QElapsedTimer StopClock;
+    StopClock.start();
+    const double StopCpuBefore = CpuSeconds(RUSAGE_THREAD);
+    Window->StopWork();
+    const qint64 StopMs = StopClock.elapsed();
+    const double StopCpuMs = (CpuSeconds(RUSAGE_THREAD) - StopCpuBefore) * 1000;
 
-    const double FileMb = static_cast<double>(Size) / 1e6;
-    std::printf("file: %.0f MB, %lld lines in the view\n", FileMb,
-                static_cast<long long>(Window->Memo1->blockCount()));
-    std::printf("read and decode alone:    %6lld ms\n", static_cast<long long>(DecodeMs));
-    std::printf("open into Memo1:          %6lld ms (target 2000)\n",
-                static_cast<long long>(OpenMs));
-    std::printf("Extract:                  %6lld ms (target 1000), panel 1: %s\n",
-                static_cast<long long>(ExtractMs),
-                Window->StatusBar1->PanelText(1).toUtf8().constData());
-    std::printf("  of which: text from Memo1 %lld ms, to UTF-8 %lld ms, engine %lld ms, list "
-                "view %lld ms, Outlook view %lld ms (unshown views)\n",
-                static_cast<long long>(ToPlainMs), static_cast<long long>(ToUtf8Ms),
-                static_cast<long long>(EngineMs), static_cast<long long>(ListMs),
-                static_cast<long long>(OutlookMs));
-    std::printf("memory before open:       %6.0f MB resident\n", RssBefore);
-    std::printf("after open:               %6.0f MB resident, peak %.0f MB\n", RssOpen, PeakOpen);
-    std::printf("after Extract:            %6.0f MB resident, peak %.0f MB\n", RssExtract,
-                PeakExtract);
-    std::printf("window's share vs file:   %6.1f x resident, %.1f x peak (target < 4)\n",
-                (RssExtract - RssBefore) / FileMb, (PeakExtract - PeakBefore) / FileMb);
+    const auto [ToolWall, ToolCpu] = TimeExtractor(Path);
+    const double WindowWall = static_cast<double>(OpenMs + ExtractMs) / 1000;
+    const double WindowCpu = CpuExtract - CpuBefore;
+
+    std::printf("file: %.1f MB, %lld blocks in Memo1\n", FileMb, Blocks);
+    std::printf("open:     %7lld ms wall, %5.2f s CPU, event loop unserved at most %lld ms\n",
+                static_cast<long long>(OpenMs), CpuOpen - CpuBefore,
+                static_cast<long long>(OpenGap));
+    std::printf("Extract:  %7lld ms wall, %5.2f s CPU, event loop unserved at most %lld ms, "
+                "panel 1: %s\n",
+                static_cast<long long>(ExtractMs), CpuExtract - CpuOpen,
+                static_cast<long long>(ExtractGap), Count.toUtf8().constData());
+    std::printf("of that on the window's thread: open %.2f s, Extract %.2f s CPU\n",
+                WindowCpuOpen - WindowCpuBefore, WindowCpuExtract - WindowCpuOpen);
+    std::printf("Stop half-way through a load: idle after %lld ms wall, %.0f ms CPU\n",
+                static_cast<long long>(StopMs), StopCpuMs);
+    std::printf("harvix-extract --count: %.2f s wall, %.2f s CPU\n", ToolWall, ToolCpu);
+    if (ToolWall > 0)
+        std::printf("window against harvix-extract: %.1f x wall, %.1f x CPU (goal < 15)\n",
+                    WindowWall / ToolWall, WindowCpu / std::max(ToolCpu, 0.001));
+    std::printf("memory before open: %6.0f MB resident\n", RssBefore);
+    std::printf("after open:         %6.0f MB resident, peak %.0f MB\n", RssOpen, PeakOpen);
+    std::printf("after Extract:      %6.0f MB resident, peak %.0f MB\n", RssExtract, PeakExtract);
+    std::printf("window's peak above its start: %.1f x the file (goal <= 4)\n",
+                (PeakExtract - RssBefore) / FileMb);
     (void)PeakBefore;
     delete Window;
     return 0;

@@ -1,16 +1,8 @@
 // Opening files in the real window: the dialog, the three guards, the plain branch, the
 // document branch over a fake filter plugin, delete-after, busy and idle, and the parse-error
 // box in both arrival orders.
-#include "../shell/WindowFixture.h"
-#include "Language.h"
-#include "OSInfo.h"
-#include "SystemFolder.h"
-#include "TestFolder.h"
-#include "WindowMessages.h"
+#include "OpenFileFixture.h"
 
-#include <QTest>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -19,82 +11,7 @@
 namespace harvix {
 namespace {
 
-constexpr const char* FilterHive =
-    "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.pdf\\PersistentHandler]\n@=\"{H}\"\n"
-    "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.ppsx\\PersistentHandler]\n@=\"{H}\"\n"
-    "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.docx\\PersistentHandler]\n@=\"{H}\"\n"
-    "[HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\{H}\\PersistentAddinsRegistered\\"
-    "{89BCB740-6119-101A-BCB7-00DD010655AF}]\n@=\"{22222222-0000-0000-0000-000000000002}\"\n"
-    "[HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\{22222222-0000-0000-0000-000000000002}\\"
-    "InprocServer32]\n@=\"%SystemRoot%/filters/fake.so\"\n";
-
-class OpenFileTest : public WindowFixture {
-protected:
-    TTestFolder System;
-    TTestFolder Files;
-
-    void SetUp() override {
-        WindowFixture::SetUp();
-        std::filesystem::create_directories(System.Path() / "registry");
-        std::filesystem::create_directories(System.Path() / "filters");
-        std::ofstream(System.Path() / "registry" / "fake.reg") << FilterHive;
-        std::filesystem::copy_file(FAKE_FILTER_PATH, System.Path() / "filters" / "fake.so");
-        platform::SetSystemFolder(System.Path().string());
-        setenv("HARVIX_FAKE_FILTER", "chunks=T:Write to ann@example.org%000D%000Athanks", 1);
-        OpenWindow();
-    }
-    void TearDown() override {
-        WaitIdle();
-        WindowFixture::TearDown();
-        TOSInfo::SetAnswerForTesting({});
-        platform::SetSystemFolder("");
-        unsetenv("HARVIX_FAKE_FILTER");
-    }
-
-    QString File(const std::string& Name, const std::string& Bytes) {
-        const auto Path = Files.Path() / Name;
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        return QString::fromStdString(Path.string());
-    }
-    static bool Exists(const QString& Path) { return std::filesystem::exists(Path.toStdString()); }
-
-    // Until the document reader has ended and freed itself.
-    bool WaitIdle() {
-        return QTest::qWaitFor([this] { return !Window || (!CurrentFilter && !DocumentStream); },
-                               20000);
-    }
-
-    // Some content in every place the guards must leave alone.
-    void FillWindow() {
-        W().Edit1->setText("http://example.org/");
-        W().Memo1->setPlainText("old source");
-        W().Memo2->setPlainText("old list");
-        W().StatusBar1->SetPanelText(0, "old status");
-    }
-    void ExpectWindowUnchanged() {
-        EXPECT_EQ(W().Edit1->text(), "http://example.org/");
-        EXPECT_EQ(W().Memo1->toPlainText(), "old source");
-        EXPECT_EQ(W().Memo2->toPlainText(), "old list");
-        EXPECT_EQ(Panel(0), "old status");
-    }
-    std::vector<QString> BoxTexts() const {
-        std::vector<QString> Texts;
-        for (const auto& Box : Boxes) {
-            EXPECT_EQ(Box.Caption, "Error");
-            Texts.push_back(Box.Text);
-        }
-        return Texts;
-    }
-    void ExpectIdleWith(const QString& Source) {
-        EXPECT_EQ(W().Memo1->toPlainText(), Source);
-        EXPECT_EQ(Panel(0), TxtIdle);
-        EXPECT_TRUE(W().ToolButton2->isEnabled());
-        EXPECT_TRUE(W().ToolButton3->isEnabled());
-        EXPECT_EQ(W().ToolButton1->isEnabled(), !Source.isEmpty());
-        EXPECT_TRUE(W().Memo2->toPlainText().isEmpty());
-        EXPECT_TRUE(W().Edit1->text().isEmpty());
-    }
-};
+using OpenFileTest = OpenFileFixture;
 
 TEST_F(OpenFileTest, DialogOffersItsEntriesAndCancelChangesNothing) {
     FillWindow();
@@ -107,7 +24,8 @@ TEST_F(OpenFileTest, DialogOffersItsEntriesAndCancelChangesNothing) {
               "*.pps;*.docx;*.xlsx;*.pptx;*.ppsx;*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub|"
               "Text/HTML|*.txt;*.html;*.htm;*.xml;*.php;*.js|"
               "PDF|*.pdf|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx|"
-              "Mail, OpenDocument, RTF, EPUB|*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub");
+              "Mail, OpenDocument, RTF, EPUB|*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub|"
+              "All files|*");
     EXPECT_EQ(W().OpenDialog1->FilterIndex, 1);
     ExpectWindowUnchanged();
     EXPECT_TRUE(Boxes.empty());
@@ -248,6 +166,7 @@ TEST_F(OpenFileTest, PlainLoadFailureEmptiesTheView) {
     W().Memo1->setPlainText("old source");
     W().OpenInputFile("/proc/self/mem", true); // opens, but reading it fails
     EXPECT_EQ(BoxTexts(), std::vector<QString>{MsgOpenError});
+    EXPECT_TRUE(Boxes[0].Detail.contains("/proc/self/mem")); // the cause, under the text
     ExpectIdleWith("");
 }
 
@@ -260,12 +179,12 @@ TEST_F(OpenFileTest, DocumentBranchIsBusyUntilTheReaderIsDone) {
     EXPECT_FALSE(W().ToolButton3->isEnabled());
     EXPECT_EQ(Panel(0), TxtReading);
     EXPECT_TRUE(W().Memo1->toPlainText().isEmpty());
-    W().ToolButton9->click(); // Stop while it runs: no harm
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Boxes.empty());
     ExpectIdleWith("Write to ann@example.org\nthanks");
     EXPECT_TRUE(Exists(Pdf));
-    W().ToolButton9->click(); // and after it has freed itself
+    W().ToolButton9->click(); // Stop with nothing running changes nothing
+    ExpectIdleWith("Write to ann@example.org\nthanks");
 }
 
 TEST_F(OpenFileTest, DocumentBranchDeletesAfterTheReadEitherWay) {

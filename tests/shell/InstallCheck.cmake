@@ -51,9 +51,21 @@ if(NOT result EQUAL 0 OR count LESS 1)
 endif()
 
 file(STRINGS "${PREFIX}/share/applications/harvix.desktop" exec REGEX "^Exec=")
-if(NOT exec STREQUAL "Exec=harvix")
+if(NOT exec STREQUAL "Exec=harvix %F")
   message(FATAL_ERROR "desktop entry starts ${exec}")
 endif()
+# "Open with Harvix" for every type the reader handles.
+file(READ "${PREFIX}/share/applications/harvix.desktop" entry)
+string(REGEX MATCH "\nMimeType=[^\n]*" types "${entry}")
+foreach(type text/plain text/html application/pdf application/msword
+        application/vnd.openxmlformats-officedocument.wordprocessingml.document
+        application/vnd.oasis.opendocument.text application/rtf application/epub+zip
+        message/rfc822 application/mbox)
+  string(FIND "${types}" "${type};" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "desktop entry lacks ${type}: ${types}")
+  endif()
+endforeach()
 if(NOT EXISTS "${PREFIX}/share/icons/hicolor/scalable/apps/harvix.svg")
   message(FATAL_ERROR "no icon")
 endif()

@@ -1,7 +1,8 @@
 // Start-up with the real executable: a second instance warns, opens no window and exits 0,
-// and the first runs on untouched.
+// and the first runs on untouched; a second instance with files hands them over instead.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -36,9 +37,9 @@ protected:
         return Held;
     }
 
-    void Start(QProcess& Process) {
+    void Start(QProcess& Process, const QStringList& Arguments = {}) {
         Process.setProcessEnvironment(Environment);
-        Process.start(QStringLiteral(HARVIX_EXECUTABLE), QStringList());
+        Process.start(QStringLiteral(HARVIX_EXECUTABLE), Arguments);
         ASSERT_TRUE(Process.waitForStarted(10000));
     }
 
@@ -73,6 +74,35 @@ TEST_F(SecondInstanceTest, SecondCopyWarnsAndLeavesTheFirstAlone) {
 
     // With the first gone the lock is free again.
     EXPECT_FALSE(LockHeld());
+}
+
+TEST_F(SecondInstanceTest, SecondCopyWithFilesHandsThemOverWithoutABox) {
+    QFile Mail(Runtime.filePath(QStringLiteral("mail.txt")));
+    ASSERT_TRUE(Mail.open(QIODevice::WriteOnly));
+    Mail.write("someone@example.org\n");
+    Mail.close();
+
+    QProcess First;
+    Start(First);
+    for (int Try = 0; Try < 200 && !LockHeld(); ++Try)
+        QThread::msleep(50);
+    ASSERT_TRUE(LockHeld());
+
+    QProcess Second;
+    Start(Second, {Mail.fileName()});
+    ASSERT_TRUE(Second.waitForFinished(30000));
+    EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Second.exitCode(), 0);
+    EXPECT_EQ(Log(), "");
+    // The socket is the user's alone.
+    const QFileInfo Socket(Runtime.filePath(QStringLiteral("Harvix.files")));
+    EXPECT_TRUE(Socket.exists());
+    EXPECT_EQ(Socket.permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(First.state(), QProcess::Running);
+    First.kill();
+    First.waitForFinished(10000);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // HARVIX_FAKE_FILTER, read when the class object is asked for. Entries, separated by ";":
 //   getclass=fail | instance=fail | persist=fail   that step gives no object
 //   init=<hex>                                      Init's result (default 0)
+//   sleep=<ms>                                      Init takes that long (a slow filter)
 //   unload=busy                                     DllCanUnloadNow answers S_FALSE
 //   last=1                                          last piece of a chunk: FILTER_S_LAST_TEXT
 //   chunks=<item>,<item>,...                        T:<piece>|<piece>  a text chunk
@@ -13,11 +14,13 @@
 #include "ComTypes.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace harvix::com;
@@ -151,6 +154,8 @@ public:
                  ULONG* Flags) override {
         Note("Init " + std::to_string(GrfFlags) + " " + std::to_string(AttributeCount) +
              (Attributes ? " attributes" : " null") + " flags " + std::to_string(*Flags));
+        if (const std::string Sleep = Setting(FScript, "sleep"); !Sleep.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoul(Sleep)));
         const std::string Result = Setting(FScript, "init");
         return Result.empty() ? S_OK : static_cast<HRESULT>(std::stoul(Result, nullptr, 16));
     }

@@ -6,6 +6,7 @@
 #include "Main.h"
 #include "MessageBox.h"
 #include "PlainText.h"
+#include "PlatformTestHooks.h"
 #include "StatusBar.h"
 
 #include <QApplication>

@@ -4,6 +4,8 @@
 #include "../shell/WindowFixture.h"
 #include "Language.h"
 #include "OSInfo.h"
+#include "PlatformTestHooks.h"
+#include "SourcesTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
 #include "WindowMessages.h"
@@ -30,8 +32,8 @@ constexpr const char* FilterHive =
 
 class OpenFileTest : public WindowFixture {
 protected:
-    TTestFolder System;
-    TTestFolder Files;
+    test::TTestFolder System;
+    test::TTestFolder Files;
 
     void SetUp() override {
         WindowFixture::SetUp();
@@ -46,7 +48,7 @@ protected:
     void TearDown() override {
         WaitIdle();
         WindowFixture::TearDown();
-        TOSInfo::SetAnswerForTesting({});
+        SetIs64BitOSAnswerForTesting({});
         platform::SetSystemFolder("");
         unsetenv("HARVIX_FAKE_FILTER");
     }
@@ -137,7 +139,7 @@ TEST_F(OpenFileTest, MissingFileTellsTheUserOnlyWhenChosen) {
 }
 
 TEST_F(OpenFileTest, OfficeXOnA64BitSystemIsRefusedCaseSensitively) {
-    TOSInfo::SetAnswerForTesting([] { return true; });
+    SetIs64BitOSAnswerForTesting([] { return true; });
     FillWindow();
     const QString Docx = File("letter.docx", "PK");
     W().OpenInputFile(Docx, true);
@@ -155,7 +157,7 @@ TEST_F(OpenFileTest, OfficeXOnA64BitSystemIsRefusedCaseSensitively) {
 }
 
 TEST_F(OpenFileTest, OfficeXOnA32BitSystemGoesToTheReader) {
-    TOSInfo::SetAnswerForTesting([] { return false; });
+    SetIs64BitOSAnswerForTesting([] { return false; });
     W().OpenInputFile(File("letter.docx", "PK"), false);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Boxes.empty());
@@ -163,7 +165,7 @@ TEST_F(OpenFileTest, OfficeXOnA32BitSystemGoesToTheReader) {
 }
 
 TEST_F(OpenFileTest, FailingSystemQueryAbandonsTheOpening) {
-    TOSInfo::SetAnswerForTesting([]() -> bool { throw std::runtime_error("Bad process handle"); });
+    SetIs64BitOSAnswerForTesting([]() -> bool { throw std::runtime_error("Bad process handle"); });
     FillWindow();
     DialogAnswer = File("letter.docx", "PK");
     W().ToolButton2->click();

@@ -117,14 +117,14 @@ std::string ReadFile(const std::filesystem::path& Path) {
 }
 
 TEST(ProfileFile, MissingFileGivesDefaultAndCreatesNothing) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     EXPECT_EQ(GetPrivateProfileString("Config", "OpenPath", "/default/", Path), "/default/");
     EXPECT_FALSE(std::filesystem::exists(Path));
 }
 
 TEST(ProfileFile, WritesCreateFileInKeyOrderAndReadBack) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
     ASSERT_TRUE(WritePrivateProfileString("Config", "SavePath", "/b/", Path));
@@ -137,7 +137,7 @@ TEST(ProfileFile, WritesCreateFileInKeyOrderAndReadBack) {
 }
 
 TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     // A folder where the file should be, and a file in a folder that does not exist.
     std::filesystem::create_directory(Folder.Path() / "config.ini");
     EXPECT_FALSE(WritePrivateProfileString("Config", "Language", "EN",
@@ -147,7 +147,7 @@ TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
 }
 
 TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
     EXPECT_FALSE(WritePrivateProfileString("Config", "OpenPath", "/a/\n[Evil]\nX=1", Path));

@@ -153,7 +153,7 @@ TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
 // A write cut short (here by a file size limit, as by a full disk or a quota) fails and leaves
 // the old file whole: every section, every key, no half line, no stray temporary file.
 TEST(ProfileFile, WriteCutShortLeavesTheOldFileWhole) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     const std::string Head = "[Config]\nOpenPath=/a/\n";
     std::string Old = Head;
@@ -188,7 +188,7 @@ TEST(ProfileFile, WriteCutShortLeavesTheOldFileWhole) {
 // The file is replaced through a new one, so a link to it stays a link and the file keeps its
 // permissions.
 TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Real = Folder.Path() / "real.ini";
     const auto Link = Folder.Path() / "config.ini";
     std::ofstream(Real, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
@@ -205,7 +205,7 @@ TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
 TEST(ProfileFile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     std::ofstream(Path, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
     std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));

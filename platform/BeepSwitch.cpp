@@ -1,5 +1,7 @@
 #include "BeepSwitch.h"
 
+#include "PlatformTestHooks.h"
+
 #include <QGuiApplication>
 #include <X11/XKBlib.h>
 

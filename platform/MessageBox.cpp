@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "PlatformTestHooks.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -14,7 +16,7 @@ TMessageBoxInterceptor& Interceptor() {
 }
 
 bool LogToFile(const TMessageBoxRecord& Box) {
-    const QByteArray LogPath = qgetenv("HARVIX_MESSAGE_LOG");
+    const QByteArray LogPath = qgetenv(MessageLogVariable);
     if (LogPath.isEmpty())
         return false;
     QFile Log(QString::fromLocal8Bit(LogPath));

@@ -1,11 +1,11 @@
 // Stands in for MessageBoxA as the window uses it: a modal box with one OK button, as an error
 // box ("Error"), a warning box ("Warning") or the application-level error box (the application
 // title). A box may carry details (what the cause said: "HTTP 404 Not Found"), shown under its
-// text on request. Tests intercept the boxes: each is then recorded instead of shown.
+// text on request. Tests intercept the boxes (PlatformTestHooks.h): each is then recorded instead
+// of shown.
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace harvix {
 
@@ -19,14 +19,7 @@ struct TMessageBoxRecord {
     QString Detail = {};
 };
 
-// Receives every box instead of the user; an empty function shows boxes again.
-using TMessageBoxInterceptor = std::function<void(const TMessageBoxRecord&)>;
-void SetMessageBoxInterceptor(TMessageBoxInterceptor Interceptor);
-
-// Shows a box and returns when it is closed. With HARVIX_MESSAGE_LOG set in the environment,
-// the box is appended to that file as "caption|icon|text" instead, followed by "|detail" when
-// it has details (line breaks in them become spaces), for a second process started by a test,
-// which nobody can answer.
+// Shows a box and returns when it is closed.
 void ShowMessageBox(const QString& Caption, TMessageIcon Icon, const QString& Text,
                     const QString& Detail = {});
 

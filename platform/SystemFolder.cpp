@@ -1,5 +1,7 @@
 #include "SystemFolder.h"
 
+#include "PlatformTestHooks.h"
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>

@@ -8,7 +8,5 @@ namespace harvix::platform {
 
 // Without a trailing separator.
 std::string SystemFolder();
-// Tests point the layer at a folder of their own; an empty path restores the default.
-void SetSystemFolder(std::string Folder);
 
 } // namespace harvix::platform

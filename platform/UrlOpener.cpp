@@ -1,5 +1,7 @@
 #include "UrlOpener.h"
 
+#include "PlatformTestHooks.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 

@@ -1,5 +1,7 @@
 #include "DownloadSettings.h"
 
+#include "SourcesTestHooks.h"
+
 namespace harvix {
 
 namespace {

@@ -1,7 +1,9 @@
 #include "HttpFetch.h"
 
+#include "SourcesTestHooks.h"
 #include "UrlText.h"
 
+#include <atomic>
 #include <curl/curl.h>
 #include <exception>
 #include <memory>
@@ -13,6 +15,8 @@ namespace harvix {
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+std::atomic<bool> TlsMissingForTesting{false};
 
 void InitCurlOnce() {
     static std::once_flag Once;
@@ -274,8 +278,12 @@ bool Configure(CURL* Curl, curl_slist* Headers, const TDownloadSettings& Setting
 
 } // namespace
 
-bool TlsAvailable(const TDownloadSettings& Settings) {
-    if (Settings.SimulateNoTls)
+void SimulateMissingTlsForTesting(bool Missing) {
+    TlsMissingForTesting = Missing;
+}
+
+bool TlsAvailable() {
+    if (TlsMissingForTesting)
         return false;
     const curl_version_info_data* Info = curl_version_info(CURLVERSION_NOW);
     return Info && (Info->features & CURL_VERSION_SSL) != 0;
@@ -292,7 +300,7 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
     std::string Current = Url;
     for (int Redirections = 0;;) {
         const bool NeedsTls = IsHttps(Current);
-        if (NeedsTls && !TlsAvailable(Settings))
+        if (NeedsTls && !TlsAvailable())
             return Failure(TFetchOutcome::TlsMissing, "libcurl has no TLS support");
         const std::string Target = WithoutCredentials(Current);
         if (Target.empty())

@@ -40,6 +40,6 @@ TFetchResult FetchUrl(const std::string& Url,
                       const TDownloadSettings& Settings = CurrentDownloadSettings());
 
 // True when the linked libcurl can speak TLS (and no test pretends otherwise).
-bool TlsAvailable(const TDownloadSettings& Settings = CurrentDownloadSettings());
+bool TlsAvailable();
 
 } // namespace harvix

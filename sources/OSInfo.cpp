@@ -1,5 +1,7 @@
 #include "OSInfo.h"
 
+#include "SourcesTestHooks.h"
+
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -12,7 +14,7 @@ std::function<bool()> TestAnswer;
 
 } // namespace
 
-void TOSInfo::SetAnswerForTesting(std::function<bool()> Answer) {
+void SetIs64BitOSAnswerForTesting(std::function<bool()> Answer) {
     TestAnswer = std::move(Answer);
 }
 

@@ -10,6 +10,7 @@
 #include "AppFolder.h"
 #include "Main.h"
 #include "MessageBox.h"
+#include "PlatformTestHooks.h"
 #include "StatusBar.h"
 
 #include <QApplication>

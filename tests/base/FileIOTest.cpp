@@ -63,7 +63,7 @@ TEST(FileIO, ReadToEndStopsAtItsLimit) {
 }
 
 TEST(FileIO, ReadFileRefusesWhatIsNotARegularFile) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     std::string Text;
     EXPECT_FALSE(ReadFile(Folder.Path().string(), Text, 100));
     EXPECT_EQ(errno, EISDIR);
@@ -73,7 +73,7 @@ TEST(FileIO, ReadFileRefusesWhatIsNotARegularFile) {
 }
 
 TEST(AtomicFile, ReplacesAndKeepsTheMode) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = Folder.Path() / "config.ini";
     std::ofstream(Path) << "old";
     ::chmod(Path.c_str(), 0640);
@@ -86,7 +86,7 @@ TEST(AtomicFile, ReplacesAndKeepsTheMode) {
 }
 
 TEST(AtomicFile, WritesThroughASymbolicLinkToItsTarget) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     std::ofstream(Folder.Path() / "real.txt") << "old";
     std::filesystem::create_symlink("real.txt", Folder.Path() / "link.txt");
     ASSERT_EQ(WriteFileAtomically((Folder.Path() / "link.txt").string(), "new"), 0);
@@ -95,7 +95,7 @@ TEST(AtomicFile, WritesThroughASymbolicLinkToItsTarget) {
 }
 
 TEST(AtomicFile, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = Folder.Path() / "config.ini";
     std::ofstream(Path) << "[Config]\nOpenPath=/home\n";
     // A file size limit makes the write fail part-way, as a full disk or a quota would.

@@ -2,6 +2,7 @@
 #include "LocalServers.h"
 #include "MinimalPdf.h"
 #include "RunProcess.h"
+#include "TestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,17 +38,13 @@ protected:
         });
         Http.Start();
         // The child saves its pages under this folder, where the test can look.
-        Temp = fs::temp_directory_path() / ("harvix-cli-url-" + std::to_string(getpid()));
-        fs::create_directories(Temp);
         setenv("TMPDIR", Temp.c_str(), 1);
     }
-    void TearDown() override {
-        unsetenv("TMPDIR");
-        fs::remove_all(Temp);
-    }
+    void TearDown() override { unsetenv("TMPDIR"); }
 
     TLocalServer Http;
-    fs::path Temp;
+    const test::TTestFolder TempFolder;
+    const fs::path& Temp = TempFolder.Path();
 };
 
 TEST_F(CliUrlTest, PagesAreFetchedAndShareOneEngine) {

@@ -3,6 +3,7 @@
 // real signals, a real server on 127.0.0.1.
 #include "LocalServers.h"
 #include "StaleDownloadFolders.h"
+#include "TestFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -28,16 +29,6 @@ using test::TLocalServer;
 // A fresh folder for one test, used as TMPDIR by its children.
 class TTempFolder {
 public:
-    TTempFolder() {
-        const auto Stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        Path = fs::temp_directory_path() /
-               ("harvix-folder-test-" + std::to_string(getpid()) + "-" + std::to_string(Stamp));
-        fs::create_directories(Path);
-    }
-    ~TTempFolder() {
-        std::error_code Ignored;
-        fs::remove_all(Path, Ignored);
-    }
     std::vector<std::string> Entries() const {
         std::vector<std::string> Names;
         for (const auto& Entry : fs::directory_iterator(Path))
@@ -45,7 +36,8 @@ public:
         std::sort(Names.begin(), Names.end());
         return Names;
     }
-    fs::path Path;
+    const test::TTestFolder Folder;
+    const fs::path& Path = Folder.Path();
 };
 
 // The child program, started with TMPDIR set; its standard output is read line by line.

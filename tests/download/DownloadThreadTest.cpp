@@ -2,9 +2,9 @@
 // its completion handler runs on the main thread before it frees itself.
 #include "DownloadThread.h"
 
-#include "DownloadSettings.h"
 #include "LocalServers.h"
 #include "MessageSink.h"
+#include "SourcesTestHooks.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
@@ -41,6 +41,7 @@ struct TOutcome {
 
 class DownloadThreadTest : public testing::Test {
 protected:
+    void TearDown() override { SimulateMissingTlsForTesting(false); }
     void SetUp() override {
         Http.Routes().Get("/page.txt", [](const httplib::Request&, httplib::Response& Reply) {
             Reply.set_content("page text", "text/plain");
@@ -92,9 +93,7 @@ TEST_F(DownloadThreadTest, SavedPageIsHandedToTheCompletionHandler) {
 }
 
 TEST_F(DownloadThreadTest, FailuresArePostedOnce) {
-    TDownloadSettings NoTls;
-    NoTls.SimulateNoTls = true;
-    SetDownloadSettingsForTesting(NoTls);
+    SimulateMissingTlsForTesting(true);
     struct TCase {
         std::string Url;
         int Message;
@@ -113,7 +112,7 @@ TEST_F(DownloadThreadTest, FailuresArePostedOnce) {
         EXPECT_EQ(Outcome.Details, std::vector<QString>{Case.Detail}) << Case.Url;
         EXPECT_EQ(Outcome.FileName, "") << Case.Url;
     }
-    SetDownloadSettingsForTesting(TDownloadSettings());
+    SimulateMissingTlsForTesting(false);
 }
 
 TEST_F(DownloadThreadTest, EmptyAddressDoesNothing) {
@@ -195,9 +194,3 @@ TEST(WorkerThread, FailureEscapingTheBodyIsPostedNeverDropped) {
 
 } // namespace
 } // namespace harvix
-
-int main(int Argc, char** Argv) {
-    QCoreApplication App(Argc, Argv);
-    testing::InitGoogleTest(&Argc, Argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,6 +3,7 @@
 #include "DownloadPage.h"
 #include "HttpFetch.h"
 #include "LocalServers.h"
+#include "SourcesTestHooks.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -38,6 +39,7 @@ TDownloadSettings QuickSettings() {
 
 class FetchTest : public testing::Test {
 protected:
+    void TearDown() override { SimulateMissingTlsForTesting(false); }
     void SetUp() override {
         auto& Routes = Http.Routes();
         Routes.Get("/page.html", [](const httplib::Request&, httplib::Response& Reply) {
@@ -361,14 +363,14 @@ TEST(FetchFailures, DetailsNameTheCause) {
     EXPECT_NE(Refused.find("Failed to connect to 127.0.0.1"), std::string::npos) << Refused;
 
     // The address is the caller's to show: a detail never repeats it, credentials least.
-    TDownloadSettings NoTls = QuickSettings();
-    NoTls.SimulateNoTls = true;
+    SimulateMissingTlsForTesting(true);
     for (const std::string& Url : {std::string("http://user:secret@[::1"),
                                    std::string("https://user:secret@127.0.0.1:1/")}) {
-        const TFetchResult Result = FetchUrl(Url, NoTls);
+        const TFetchResult Result = FetchUrl(Url, QuickSettings());
         EXPECT_NE(Result.Detail, "") << Url;
         EXPECT_EQ(Result.Detail.find("secret"), std::string::npos) << Result.Detail;
     }
+    SimulateMissingTlsForTesting(false);
 }
 
 TEST(FetchFailures, FailureInsideACallbackAbortsTheTransfer) {
@@ -466,21 +468,21 @@ TEST_F(TlsFetchTest, HandshakeWithAPlainServerFails) {
 }
 
 TEST_F(TlsFetchTest, WithoutTlsOnlyTlsAddressesFail) {
-    TDownloadSettings NoTls = QuickSettings();
-    NoTls.SimulateNoTls = true;
     TLocalServer Redirector;
     Redirector.Routes().Get("/go", [this](const httplib::Request&, httplib::Response& Reply) {
         Reply.set_redirect(Https.Url("/secure.html"));
     });
     Redirector.Start();
 
-    EXPECT_EQ(FetchUrl(Https.Url("/secure.html"), NoTls).Outcome, TFetchOutcome::TlsMissing);
-    EXPECT_EQ(FetchUrl(Redirector.Url("/go"), NoTls).Outcome, TFetchOutcome::TlsMissing);
+    EXPECT_TRUE(TlsAvailable());
+    SimulateMissingTlsForTesting(true);
+    EXPECT_FALSE(TlsAvailable());
+    EXPECT_EQ(Fetch(Https.Url("/secure.html")).Outcome, TFetchOutcome::TlsMissing);
+    EXPECT_EQ(Fetch(Redirector.Url("/go")).Outcome, TFetchOutcome::TlsMissing);
     // "https://" inside an http:// address needs no TLS.
-    const TFetchResult Plain = FetchUrl(Http.Url("/page.html?from=https://x/"), NoTls);
+    const TFetchResult Plain = Fetch(Http.Url("/page.html?from=https://x/"));
+    SimulateMissingTlsForTesting(false);
     EXPECT_EQ(Plain.Outcome, TFetchOutcome::Fetched) << Plain.Detail;
-    EXPECT_FALSE(TlsAvailable(NoTls));
-    EXPECT_TRUE(TlsAvailable(QuickSettings()));
 }
 
 class DownloadPageTest : public FetchTest {};

@@ -1,12 +1,12 @@
 // Open Webpage in a real window (offscreen), against real servers on 127.0.0.1: the window's
 // states before, during and after each download, and the boxes it shows.
 #include "DownloadFolder.h"
-#include "DownloadSettings.h"
 #include "Language.h"
 #include "LocalServers.h"
 #include "Main.h"
-#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "MinimalPdf.h"
+#include "SourcesTestHooks.h"
 #include "StatusBar.h"
 
 #include <QApplication>
@@ -39,7 +39,6 @@ using namespace std::chrono_literals;
 class WindowDownloadTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetMessageBoxInterceptor([this](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
         TDownloadSettings Quick;
         Quick.ConnectTimeout = 2s;
         Quick.ReadTimeout = 1s;
@@ -87,7 +86,7 @@ protected:
     void TearDown() override {
         Form.reset();
         SetDownloadSettingsForTesting(TDownloadSettings());
-        SetMessageBoxInterceptor({});
+        SimulateMissingTlsForTesting(false);
     }
 
     // Host and port without a scheme, as a user would type them.
@@ -156,7 +155,7 @@ protected:
 
     TLocalServer Http;
     std::unique_ptr<TForm1> Form;
-    std::vector<TMessageBoxRecord> Boxes;
+    test::TMessageBoxRecorder Boxes;
 };
 
 TEST_F(WindowDownloadTest, EmptyAddressBoxChangesNothing) {
@@ -266,9 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TFailureCase{"   ", "malformed address"}));
 
 TEST_F(WindowDownloadTest, HttpsWithoutTlsShowsTheSslBox) {
-    TDownloadSettings NoTls = CurrentDownloadSettings();
-    NoTls.SimulateNoTls = true;
-    SetDownloadSettingsForTesting(NoTls);
+    SimulateMissingTlsForTesting(true);
     TLocalServer Https(TLocalServer::TKind::Https);
     Https.Start();
     ASSERT_NO_FATAL_FAILURE(OpenWebpage(QString::fromStdString(Https.Url("/page.html"))));
@@ -358,10 +355,3 @@ TEST_F(WindowDownloadTest, CompressedPageLandsDecoded) {
 
 } // namespace
 } // namespace harvix
-
-int main(int Argc, char** Argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(Argc, Argv);
-    testing::InitGoogleTest(&Argc, Argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,6 +4,7 @@
 #include "Ole2Container.h"
 #include "Ole2Writer.h"
 #include "PluginHarness.h"
+#include "TestFolder.h"
 #include "ZipWriter.h"
 
 #include <algorithm>
@@ -29,18 +30,8 @@ std::string ReadBytes(const std::string& Path) {
 
 class BadDocuments : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() /
-                 ("harvix-filters-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
     std::string Write(const std::string& Name, const std::string& Bytes) {
-        const std::string Path = (Folder / Name).string();
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        return Path;
+        return Scratch.Write(Name, Bytes);
     }
 
     // The read either fails in Init or delivers its chunks to a clean end.
@@ -50,7 +41,8 @@ protected:
         }
     }
 
-    fs::path Folder;
+    harvix::test::TTestFolder Scratch;
+    const fs::path& Folder = Scratch.Path();
 };
 
 struct Fixture {

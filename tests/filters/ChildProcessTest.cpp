@@ -1,6 +1,8 @@
 // Converters run as child processes: arguments pass untouched, time and output are bounded.
 #include "ChildProcess.h"
 
+#include "TestFolder.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,9 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
-    const std::string Marker =
-        (std::filesystem::temp_directory_path() / ("harvix-marker-" + std::to_string(getpid())))
-            .string();
+    const harvix::test::TTestFolder Scratch;
+    const std::string Marker = (Scratch.Path() / "marker").string();
     const ChildOutput Result =
         RunChild({"printf", "%s|", "a b", "$(touch " + Marker + ")", "-x"}, 10s, 1 << 20);
     EXPECT_EQ(Result.How, ChildOutput::End::Exited);

@@ -2,7 +2,8 @@
 // finds in a text, and a scratch folder.
 #pragma once
 
-#include <filesystem>
+#include "TestFolder.h"
+
 #include <set>
 #include <string>
 
@@ -13,20 +14,10 @@ std::set<std::string> AddressesIn(const std::string& Utf8);
 
 std::string ReadBytes(const std::string& Path);
 
-// A folder of its own for one test, removed with it.
-class ScratchFolder {
+// A folder of its own for one test, removed with it, into which fixtures can be copied.
+class ScratchFolder : public harvix::test::TTestFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const;
     std::string Copy(const std::string& Fixture, const std::string& Name) const;
-    const std::filesystem::path& Path() const { return Folder; }
-
-private:
-    std::filesystem::path Folder;
 };
 
 } // namespace harvix::filters::test

@@ -35,9 +35,6 @@ const PluginInfo MailPlugin{
 std::string AppDir() {
     return HARVIX_TEST_APP_DIR;
 }
-std::string FixturePath(const std::string& Name) {
-    return std::string(HARVIX_TEST_FIXTURES) + "/" + Name;
-}
 
 LoadedPlugin::LoadedPlugin(const PluginInfo& Info, bool Global) : Info(Info) {
     const std::string Path = AppDir() + "/filters/" + Info.FileName;

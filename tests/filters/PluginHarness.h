@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComTypes.h"
+#include "Fixtures.h"
 
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ struct ReadResult {
 ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path,
                         com::ULONG Count = 4096);
 
-std::string FixturePath(const std::string& Name);
+using harvix::test::FixturePath;
 std::string AppDir();
 
 } // namespace harvix::filters::test

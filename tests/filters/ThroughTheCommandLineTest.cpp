@@ -1,6 +1,7 @@
 // The plugins behind harvix-extract: documents of every kind in one run, one engine.
 #include "PluginHarness.h"
 #include "RunProcess.h"
+#include "TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,8 @@ TEST(ThroughTheCommandLine, TheSameLetterInThreeFormatsCountsOnce) {
 }
 
 TEST(ThroughTheCommandLine, ListsTheAddressesOfMailOpenDocumentRtfAndEpub) {
-    const std::filesystem::path Mail = std::filesystem::temp_directory_path() /
-                                       ("harvix-cli-" + std::to_string(getpid()) + ".eml");
+    const harvix::test::TTestFolder Scratch;
+    const std::filesystem::path Mail = Scratch.Path() / "message.eml";
     std::ofstream(Mail)
         << "From: Mail Sender <mail.sender@example.com>\n"
            "Message-ID: <not.an.address@mail.example.com>\n"
@@ -60,7 +61,6 @@ TEST(ThroughTheCommandLine, ListsTheAddressesOfMailOpenDocumentRtfAndEpub) {
         HARVIX_EXTRACT_PATH,
         {FixturePath("letter.odt"), FixturePath("crew.ods"), FixturePath("talk.odp"),
          FixturePath("remarks.rtf"), FixturePath("remarks.epub"), Mail.string()});
-    std::filesystem::remove(Mail);
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
     EXPECT_EQ(Lines(Result.Out),
               (std::set<std::string>{"body@example.com",        "editor@example.org",
@@ -86,12 +86,11 @@ TEST(ThroughTheCommandLine, TheSameLetterAsOpenDocumentAndRtfCountsOnce) {
 }
 
 TEST(ThroughTheCommandLine, ADamagedDocumentFailsAloneWithTheParseMessage) {
-    const std::filesystem::path Damaged = std::filesystem::temp_directory_path() /
-                                          ("harvix-cli-" + std::to_string(getpid()) + ".pptx");
+    const harvix::test::TTestFolder Scratch;
+    const std::filesystem::path Damaged = Scratch.Path() / "damaged.pptx";
     std::ofstream(Damaged) << "PK\x03\x04 this is no presentation";
     const auto Result = harvix::testing::RunProcess(HARVIX_EXTRACT_PATH,
                                                     {Damaged.string(), FixturePath("crew.xlsx")});
-    std::filesystem::remove(Damaged);
     EXPECT_EQ(Result.ExitCode, 1);
     EXPECT_NE(Result.Err.find("An error has occured while parsing the file"), std::string::npos)
         << Result.Err;

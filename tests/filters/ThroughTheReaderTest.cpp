@@ -3,6 +3,7 @@
 #include "MailWriter.h"
 #include "PluginHarness.h"
 #include "ReadDocument.h"
+#include "TestFolder.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -33,12 +34,8 @@ void PrintTo(const ReaderCase& Case, std::ostream* Out) {
 
 class ThroughTheReader : public ::testing::TestWithParam<ReaderCase> {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() / ("harvix-reader-" + std::to_string(getpid()));
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-    fs::path Folder;
+    harvix::test::TTestFolder Scratch;
+    const fs::path& Folder = Scratch.Path();
 };
 
 TEST_P(ThroughTheReader, ReadsTheDocumentWithItsRegisteredPlugin) {
@@ -76,9 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"editor@example.org", "footnote@example.org", "textbox@example.com"}}));
 
 TEST(ThroughTheReaderMail, MessagesAndMailboxesAreReadByTheMailPlugin) {
-    const fs::path Folder =
-        fs::temp_directory_path() / ("harvix-reader-mail-" + std::to_string(getpid()));
-    fs::create_directories(Folder);
+    const harvix::test::TTestFolder Scratch;
+    const fs::path& Folder = Scratch.Path();
     const std::string Message = "From: " + EncodedWord("Zoë") +
                                 " <zoe@example.com>\nMessage-ID: <id@mail.example.com>\n"
                                 "Content-Type: text/plain; charset=utf-8\n"
@@ -102,7 +98,6 @@ TEST(ThroughTheReaderMail, MessagesAndMailboxesAreReadByTheMailPlugin) {
         << "From: a@example.com\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nopen\n";
     std::string Text;
     EXPECT_FALSE(ReadDocumentText((Folder / "unclosed.eml").string(), Text));
-    fs::remove_all(Folder);
 }
 
 TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) {
@@ -173,9 +168,8 @@ TEST_F(ThroughTheReader, AFifoIsRefusedBeforeAnyPluginOpensIt) {
 }
 
 TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
-    const fs::path Folder =
-        fs::temp_directory_path() / ("harvix-reader-bad-" + std::to_string(getpid()));
-    fs::create_directories(Folder);
+    const harvix::test::TTestFolder Scratch;
+    const fs::path& Folder = Scratch.Path();
     std::ofstream(Folder / "empty.docx").close();
     std::ofstream(Folder / "noise.xls") << "not a workbook at all";
     fs::copy_file(FixturePath("locked.pdf"), Folder / "locked.pdf");
@@ -188,7 +182,6 @@ TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
         ReadDocumentChunks((Folder / "locked.pdf").string(), [](std::string_view) { return true; });
     EXPECT_FALSE(Locked.Ok);
     EXPECT_NE(Locked.Detail.find("password"), std::string::npos) << Locked.Detail;
-    fs::remove_all(Folder);
 }
 
 } // namespace

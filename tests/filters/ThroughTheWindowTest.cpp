@@ -3,8 +3,11 @@
 #include "../shell/WindowFixture.h"
 #include "Language.h"
 #include "OSInfo.h"
+#include "PlatformTestHooks.h"
 #include "PluginHarness.h"
+#include "SourcesTestHooks.h"
 #include "SystemFolder.h"
+#include "TestFolder.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -24,13 +27,13 @@ protected:
         WindowFixture::SetUp();
         // The build's application folder: its registry/ and filters/ as shipped.
         platform::SetSystemFolder(filters::test::AppDir());
-        TOSInfo::SetAnswerForTesting([] { return false; });
+        SetIs64BitOSAnswerForTesting([] { return false; });
         OpenWindow();
     }
     void TearDown() override {
         WaitIdle();
         WindowFixture::TearDown();
-        TOSInfo::SetAnswerForTesting({});
+        SetIs64BitOSAnswerForTesting({});
         platform::SetSystemFolder("");
     }
     bool WaitIdle() {
@@ -76,8 +79,8 @@ TEST_F(ThroughTheWindow, ExtractListsTheAddressesOfAnOpenedDocument) {
 }
 
 TEST_F(ThroughTheWindow, AMailFileIsReadAndExtracted) {
-    const std::filesystem::path Mail = std::filesystem::temp_directory_path() /
-                                       ("harvix-window-" + std::to_string(getpid()) + ".eml");
+    const harvix::test::TTestFolder Scratch;
+    const std::filesystem::path Mail = Scratch.Path() / "message.eml";
     std::ofstream(Mail) << "From: =?UTF-8?Q?Z=C3=B6e?= <zoe@example.com>\n"
                            "Message-ID: <id.1@mail.example.com>\n"
                            "Content-Type: text/plain; charset=utf-8\n"
@@ -85,7 +88,6 @@ TEST_F(ThroughTheWindow, AMailFileIsReadAndExtracted) {
                            "Write to soft.break=\n@example.org\n";
     W().OpenInputFile(QString::fromStdString(Mail.string()), false);
     EXPECT_TRUE(WaitIdle());
-    std::filesystem::remove(Mail);
     EXPECT_TRUE(W().Memo1->toPlainText().contains(QString::fromUtf8("From: Zöe <zoe@example.com>")))
         << W().Memo1->toPlainText().toStdString();
     W().ToolButton1->click();

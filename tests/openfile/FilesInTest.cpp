@@ -4,6 +4,7 @@
 #include "FileHandOver.h"
 #include "HandOverMessage.h"
 #include "OpenFileFixture.h"
+#include "PlatformTestHooks.h"
 #include "SingleInstance.h"
 
 #include <QDropEvent>
@@ -151,7 +152,7 @@ protected:
         auto Environment = QProcessEnvironment::systemEnvironment();
         Environment.insert("XDG_RUNTIME_DIR", Runtime.path());
         Environment.insert("QT_QPA_PLATFORM", "offscreen");
-        Environment.insert("HARVIX_MESSAGE_LOG", Runtime.filePath("boxes.log"));
+        Environment.insert(QString::fromLatin1(MessageLogVariable), Runtime.filePath("boxes.log"));
         Second.setProcessEnvironment(Environment);
         Second.setWorkingDirectory(QString::fromStdString(Files.Path().string()));
         Second.start(HARVIX_EXECUTABLE, Arguments);

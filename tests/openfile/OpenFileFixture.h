@@ -5,6 +5,8 @@
 #include "../shell/WindowFixture.h"
 #include "Language.h"
 #include "OSInfo.h"
+#include "PlatformTestHooks.h"
+#include "SourcesTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
 #include "WindowMessages.h"
@@ -26,8 +28,8 @@ inline constexpr const char* FilterHive =
 
 class OpenFileFixture : public WindowFixture {
 protected:
-    TTestFolder System;
-    TTestFolder Files;
+    test::TTestFolder System;
+    test::TTestFolder Files;
 
     void SetUp() override {
         WindowFixture::SetUp();
@@ -42,7 +44,7 @@ protected:
     void TearDown() override {
         WaitIdle();
         WindowFixture::TearDown();
-        TOSInfo::SetAnswerForTesting({});
+        SetIs64BitOSAnswerForTesting({});
         platform::SetSystemFolder("");
         unsetenv("HARVIX_FAKE_FILTER");
     }

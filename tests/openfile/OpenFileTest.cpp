@@ -55,7 +55,7 @@ TEST_F(OpenFileTest, MissingFileTellsTheUserOnlyWhenChosen) {
 }
 
 TEST_F(OpenFileTest, OfficeXOnA64BitSystemIsRefusedCaseSensitively) {
-    TOSInfo::SetAnswerForTesting([] { return true; });
+    SetIs64BitOSAnswerForTesting([] { return true; });
     FillWindow();
     const QString Docx = File("letter.docx", "PK");
     W().OpenInputFile(Docx, true);
@@ -73,7 +73,7 @@ TEST_F(OpenFileTest, OfficeXOnA64BitSystemIsRefusedCaseSensitively) {
 }
 
 TEST_F(OpenFileTest, OfficeXOnA32BitSystemGoesToTheReader) {
-    TOSInfo::SetAnswerForTesting([] { return false; });
+    SetIs64BitOSAnswerForTesting([] { return false; });
     W().OpenInputFile(File("letter.docx", "PK"), false);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Boxes.empty());
@@ -81,7 +81,7 @@ TEST_F(OpenFileTest, OfficeXOnA32BitSystemGoesToTheReader) {
 }
 
 TEST_F(OpenFileTest, FailingSystemQueryAbandonsTheOpening) {
-    TOSInfo::SetAnswerForTesting([]() -> bool { throw std::runtime_error("Bad process handle"); });
+    SetIs64BitOSAnswerForTesting([]() -> bool { throw std::runtime_error("Bad process handle"); });
     FillWindow();
     DialogAnswer = File("letter.docx", "PK");
     W().ToolButton2->click();

@@ -1,6 +1,7 @@
 #include "ComApartment.h"
 #include "LongPath.h"
 #include "Module.h"
+#include "PlatformTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
 #include "TextConversion.h"
@@ -59,7 +60,7 @@ TEST(SystemFolder, IsTheExecutablesFolderUnlessSet) {
 }
 
 TEST(LongPath, ResolvesLinksAndStepsOrKeepsThePath) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     std::filesystem::create_directories(Folder.Path() / "real");
     std::ofstream(Folder.Path() / "real" / "f.so") << "x";
     std::filesystem::create_directory_symlink(Folder.Path() / "real", Folder.Path() / "link");

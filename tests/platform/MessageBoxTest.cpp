@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "MessageBoxRecorder.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -13,11 +15,7 @@ namespace {
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetMessageBoxInterceptor([this](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
-    }
-    void TearDown() override { SetMessageBoxInterceptor({}); }
-    std::vector<TMessageBoxRecord> Boxes;
+    test::TMessageBoxRecorder Boxes;
 };
 
 TEST_F(MessageBoxTest, EachKindHasItsCaptionAndIcon) {
@@ -98,9 +96,9 @@ TEST(ApplicationErrorText, FullStopOnlyAfterCharactersAboveIt) {
 TEST(MessageBoxLog, SecondProcessBoxesGoToTheLogFile) {
     QTemporaryDir Folder;
     const QString LogPath = Folder.filePath(QStringLiteral("boxes.log"));
-    qputenv("HARVIX_MESSAGE_LOG", QFile::encodeName(LogPath));
+    qputenv(MessageLogVariable, QFile::encodeName(LogPath));
     WarningBox(QStringLiteral("Harvix is already running !"));
-    qunsetenv("HARVIX_MESSAGE_LOG");
+    qunsetenv(MessageLogVariable);
     QFile Log(LogPath);
     ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
     EXPECT_EQ(Log.readAll(), "Warning|warning|Harvix is already running !\n");
@@ -109,10 +107,10 @@ TEST(MessageBoxLog, SecondProcessBoxesGoToTheLogFile) {
 TEST(MessageBoxLog, DetailsFollowOnTheSameLine) {
     QTemporaryDir Folder;
     const QString LogPath = Folder.filePath(QStringLiteral("boxes.log"));
-    qputenv("HARVIX_MESSAGE_LOG", QFile::encodeName(LogPath));
+    qputenv(MessageLogVariable, QFile::encodeName(LogPath));
     ErrorBox(QStringLiteral("Page error"), QStringLiteral("first line\r\nsecond line"));
     ErrorBox(QStringLiteral("No details"));
-    qunsetenv("HARVIX_MESSAGE_LOG");
+    qunsetenv(MessageLogVariable);
     QFile Log(LogPath);
     ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
     EXPECT_EQ(Log.readAll(),
@@ -121,10 +119,3 @@ TEST(MessageBoxLog, DetailsFollowOnTheSameLine) {
 
 } // namespace
 } // namespace harvix
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -121,14 +121,14 @@ std::string ReadFile(const std::filesystem::path& Path) {
 }
 
 TEST(ProfileFile, MissingFileGivesDefaultAndCreatesNothing) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     EXPECT_EQ(GetPrivateProfileString("Config", "OpenPath", "/default/", Path), "/default/");
     EXPECT_FALSE(std::filesystem::exists(Path));
 }
 
 TEST(ProfileFile, WritesCreateFileInKeyOrderAndReadBack) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
     ASSERT_TRUE(WritePrivateProfileString("Config", "SavePath", "/b/", Path));
@@ -141,7 +141,7 @@ TEST(ProfileFile, WritesCreateFileInKeyOrderAndReadBack) {
 }
 
 TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     // A folder where the file should be, and a file in a folder that does not exist.
     std::filesystem::create_directory(Folder.Path() / "config.ini");
     EXPECT_FALSE(WritePrivateProfileString("Config", "Language", "EN",
@@ -153,7 +153,7 @@ TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
 // A write cut short (here by a file size limit, as by a full disk or a quota) fails and leaves
 // the old file whole: every section, every key, no half line, no stray temporary file.
 TEST(ProfileFile, WriteCutShortLeavesTheOldFileWhole) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     const std::string Head = "[Config]\nOpenPath=/a/\n";
     std::string Old = Head;
@@ -188,7 +188,7 @@ TEST(ProfileFile, WriteCutShortLeavesTheOldFileWhole) {
 // The file is replaced through a new one, so a link to it stays a link and the file keeps its
 // permissions.
 TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Real = Folder.Path() / "real.ini";
     const auto Link = Folder.Path() / "config.ini";
     std::ofstream(Real, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
@@ -205,7 +205,7 @@ TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
 TEST(ProfileFile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     std::ofstream(Path, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
     std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
@@ -216,7 +216,7 @@ TEST(ProfileFile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
 }
 
 TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
     EXPECT_FALSE(WritePrivateProfileString("Config", "OpenPath", "/a/\n[Evil]\nX=1", Path));

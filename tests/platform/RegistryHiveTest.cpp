@@ -99,7 +99,7 @@ TEST(Hive, DwordKeepsItsTypeAndBytes) {
 
 class RegistryFolder : public testing::Test {
 protected:
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     void WriteHive(const std::string& Name, const std::string& Text) {
         std::filesystem::create_directories(Folder.Path() / "registry");
         std::ofstream(Folder.Path() / "registry" / Name) << Text;

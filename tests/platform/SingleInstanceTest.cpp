@@ -24,7 +24,7 @@ protected:
         else
             setenv("XDG_RUNTIME_DIR", FOldRuntime.c_str(), 1);
     }
-    TTestFolder Folder;
+    test::TTestFolder Folder;
 
 private:
     std::string FOldRuntime;

@@ -77,7 +77,7 @@ protected:
         }
         return Path.string();
     }
-    TTestFolder Folder;
+    test::TTestFolder Folder;
 };
 
 TEST_F(VersionFileTest, BlockIsReadBackFromTheFile) {

@@ -2,7 +2,8 @@
 // box and the event loop goes on.
 #include "Application.h"
 
-#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
+#include "QtTestMain.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -26,14 +27,12 @@ protected:
 };
 
 TEST(ApplicationTest, EscapedFailureIsShownAndTheLoopGoesOn) {
-    std::vector<TMessageBoxRecord> Boxes;
-    SetMessageBoxInterceptor([&](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
+    test::TMessageBoxRecorder Boxes;
     TFailingObject Target;
     QCoreApplication::postEvent(&Target, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&Target, new QEvent(QEvent::User));
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    SetMessageBoxInterceptor({});
 
     EXPECT_EQ(Target.Handled, 2);
     ASSERT_EQ(Boxes.size(), 2u);
@@ -46,9 +45,7 @@ TEST(ApplicationTest, EscapedFailureIsShownAndTheLoopGoesOn) {
 } // namespace
 } // namespace harvix
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    harvix::THarvixApplication Application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+// This suite runs in the application object itself.
+std::unique_ptr<QApplication> harvix::test::MakeTestApplication(int& Argc, char** Argv) {
+    return std::make_unique<harvix::THarvixApplication>(Argc, Argv);
 }

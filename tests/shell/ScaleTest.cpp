@@ -2,6 +2,7 @@
 // picture are drawn for the device pixels, not scaled up from 1x: a screenshot of a tool button
 // shows the disc of the Help glyph with edges no wider than one device pixel.
 #include "Glyphs.h"
+#include "QtTestMain.h"
 #include "WindowFixture.h"
 
 #include <QDir>
@@ -84,11 +85,8 @@ TEST_F(ScaleTest, AboutPictureIsDrawnForTheDevicePixels) {
 } // namespace
 } // namespace harvix
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+// The scale factor is read when the application starts.
+std::unique_ptr<QApplication> harvix::test::MakeTestApplication(int& Argc, char** Argv) {
     qputenv("QT_SCALE_FACTOR", "2");
-    QApplication Application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return std::make_unique<QApplication>(Argc, Argv);
 }

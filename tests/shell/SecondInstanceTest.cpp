@@ -1,5 +1,7 @@
 // Start-up with the real executable: a second instance warns, opens no window and exits 0,
 // and the first runs on untouched; a second instance with files hands them over instead.
+#include "PlatformTestHooks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ protected:
         Environment = QProcessEnvironment::systemEnvironment();
         Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        Environment.insert(QStringLiteral("HARVIX_MESSAGE_LOG"), LogPath());
+        Environment.insert(QString::fromLatin1(harvix::MessageLogVariable), LogPath());
     }
 
     QString LogPath() const { return Runtime.filePath(QStringLiteral("boxes.log")); }

@@ -8,7 +8,8 @@
 #include "BeepSwitch.h"
 #include "FileDialog.h"
 #include "Main.h"
-#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
+#include "PlatformTestHooks.h"
 #include "StatusBar.h"
 #include "UrlOpener.h"
 
@@ -38,7 +39,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AppFolder.isValid());
         SetApplicationFolder(AppFolder.path());
-        SetMessageBoxInterceptor([this](const TMessageBoxRecord& Box) { Boxes.push_back(Box); });
         SetUrlOpenerInterceptor([this](const QString& Url) { Urls << Url; });
         SetBeepSwitchSeam({[this] { return Beep; },
                            [this](bool On) {
@@ -58,7 +58,6 @@ protected:
         TFileDialog::SetAnswer({});
         SetBeepSwitchSeam({});
         SetUrlOpenerInterceptor({});
-        SetMessageBoxInterceptor({});
         SetApplicationFolder(QString());
         SetExecutablePath(QString());
     }
@@ -99,7 +98,7 @@ protected:
 
     QTemporaryDir AppFolder;
     std::unique_ptr<TForm1> Window;
-    std::vector<TMessageBoxRecord> Boxes;
+    test::TMessageBoxRecorder Boxes;
     QStringList Urls;
     bool Beep = true;
     std::vector<bool> BeepCalls;

@@ -3,6 +3,8 @@
 // written to a log, so a test can kill it, look at the files it leaves and read its boxes.
 #pragma once
 
+#include "PlatformTestHooks.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -51,7 +53,7 @@ public:
         Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
         Environment.insert(QStringLiteral("HOME"), Home());
         Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home() + QStringLiteral("/config"));
-        Environment.insert(QStringLiteral("HARVIX_MESSAGE_LOG"), Runtime() + "/boxes.log");
+        Environment.insert(QString::fromLatin1(MessageLogVariable), Runtime() + "/boxes.log");
     }
 
     QString AppFolder() const { return Root.filePath(QStringLiteral("harvix")); }

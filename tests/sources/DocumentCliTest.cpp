@@ -14,7 +14,7 @@ namespace {
 
 class DocumentCliTest : public testing::Test {
 protected:
-    TTestFolder App;
+    test::TTestFolder App;
     std::filesystem::path Exe;
 
     void SetUp() override {

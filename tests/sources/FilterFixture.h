@@ -2,6 +2,7 @@
 // of the fake filter plugins under the names the test chooses.
 #pragma once
 
+#include "PlatformTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
 
@@ -18,7 +19,7 @@ inline constexpr const char* FilterId = "{22222222-0000-0000-0000-0000000000AB}"
 
 class FilterFixture : public testing::Test {
 protected:
-    TTestFolder Folder;
+    test::TTestFolder Folder;
 
     void SetUp() override {
         std::filesystem::create_directories(Folder.Path() / "registry");

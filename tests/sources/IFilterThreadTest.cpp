@@ -131,9 +131,3 @@ TEST(WorkerThread, FailingBodyStillCompletesAndFreesItself) {
 
 } // namespace
 } // namespace harvix
-
-int main(int Argc, char** Argv) {
-    QCoreApplication App(Argc, Argv);
-    testing::InitGoogleTest(&Argc, Argv);
-    return RUN_ALL_TESTS();
-}

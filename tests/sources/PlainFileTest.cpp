@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return Info.param.Name; });
 
 TEST(PlainFile, LoadsWholeFilesAndRefusesWhatCannotBeRead) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = Folder.Path() / "big.txt";
     std::string Content;
     for (int I = 0; I < 20000; ++I)
@@ -117,7 +117,7 @@ private:
 };
 
 TEST(FileLock, ExclusiveLockOfAnotherProcessMeansInUse) {
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const std::string Path = (Folder.Path() / "held.txt").string();
     std::ofstream(Path) << "x";
     EXPECT_FALSE(IsFileLocked(Path));
@@ -138,7 +138,7 @@ TEST(FileLock, ExclusiveLockOfAnotherProcessMeansInUse) {
 TEST(FileLock, UnreadableFileIsInUse) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    TTestFolder Folder;
+    test::TTestFolder Folder;
     const auto Path = Folder.Path() / "secret.txt";
     std::ofstream(Path) << "x";
     std::filesystem::permissions(Path, std::filesystem::perms::none);

@@ -1,0 +1,26 @@
+// A fresh temporary folder for one test (mkdtemp: private and unique), removed with its
+// contents afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace harvix::test {
+
+class TTestFolder {
+public:
+    TTestFolder();
+    ~TTestFolder();
+    TTestFolder(const TTestFolder&) = delete;
+    TTestFolder& operator=(const TTestFolder&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::filesystem::path& Path() const { return FPath; }
+    // Writes Bytes to Name inside the folder and returns the file's path.
+    std::string Write(const std::string& Name, const std::string& Bytes) const;
+
+private:
+    std::filesystem::path FPath;
+};
+
+} // namespace harvix::test

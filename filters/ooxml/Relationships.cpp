@@ -116,7 +116,9 @@ const Relationship* Relationships::FindById(std::string_view Id) const {
 
 std::vector<std::string> Relationships::TargetsOfType(std::string_view TypeSuffix) const {
     std::vector<std::string> Targets;
-    const std::string Suffix = "/" + std::string(TypeSuffix);
+    // Appended, not "/" + std::string(...): GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    std::string Suffix = "/";
+    Suffix.append(TypeSuffix);
     for (const auto& Item : Items)
         if (!Item.External && EndsWith(Item.Type, Suffix))
             Targets.push_back(Item.Target);

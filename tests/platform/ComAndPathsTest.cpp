@@ -88,8 +88,9 @@ TEST(TextConversion, Utf16ToUtf8) {
         {u"abc", "abc"},
         {u"\u00E9\u20AC", "\xC3\xA9\xE2\x82\xAC"},
         {u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {std::u16string(1, char16_t(0xD83D)) + u"x", "?x"},
-        {u"x" + std::u16string(1, char16_t(0xDE00)), "x?"},
+        // Listed unit by unit: GCC 12 at -O3 warns falsely (-Wrestrict) on u"x" + u16string.
+        {std::u16string{char16_t(0xD83D), u'x'}, "?x"},
+        {std::u16string{u'x', char16_t(0xDE00)}, "x?"},
         {std::u16string(1, u'\0'), std::string(1, '\0')},
     };
     for (const auto& Case : Cases)

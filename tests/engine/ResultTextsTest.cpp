@@ -77,8 +77,7 @@ TEST(RemoveRepeats, KeepsExactlyTheFirstOccurrences) {
         // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "p" + std::string.
         std::string Address = "p";
         Address.append(std::to_string(Person)).append("@example.org");
-        Entries.push_back(
-            {Random() % 17 == 0 ? std::string_view() : Arena.StoreLowered(Address)});
+        Entries.push_back({Random() % 17 == 0 ? std::string_view() : Arena.StoreLowered(Address)});
     }
     std::vector<std::string> Expected;
     std::unordered_set<std::string_view> Seen;

@@ -1,6 +1,6 @@
 #include "InputText.h"
 
-#include "TextConversion.h"
+#include "PlainTextDecoder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,17 +21,6 @@ struct TDescriptor {
             ::close(Fd);
     }
 };
-
-// UTF-16 with a byte-order mark, to UTF-8, the way the window decodes it.
-std::string Utf16ToUtf8(std::string_view Bytes, bool BigEndian) {
-    std::u16string Units(Bytes.size() / 2, u'\0');
-    for (std::size_t I = 0; I < Units.size(); ++I) {
-        const auto First = static_cast<unsigned char>(Bytes[2 * I]);
-        const auto Second = static_cast<unsigned char>(Bytes[2 * I + 1]);
-        Units[I] = static_cast<char16_t>(BigEndian ? (First << 8 | Second) : (Second << 8 | First));
-    }
-    return platform::Utf16ToUtf8(Units);
-}
 
 } // namespace
 
@@ -118,20 +107,20 @@ void TInputText::Assign(std::string Text) {
 }
 
 void TInputText::Normalize() {
-    std::string_view View = Whole();
-    const auto StartsWith = [&](std::string_view Mark) { return View.starts_with(Mark); };
-    const bool LittleEndian = StartsWith("\xFF\xFE");
-    if (LittleEndian || StartsWith("\xFE\xFF")) {
-        std::string Decoded = Utf16ToUtf8(View.substr(2), !LittleEndian);
-        Release();
-        FOwned = std::move(Decoded);
-        View = FOwned;
-    } else if (StartsWith("\xEF\xBB\xBF")) {
-        FOffset = 3;
-        View.remove_prefix(3);
+    const std::string_view View = Whole();
+    const base::TDetectedEncoding Detected = base::DetectTextEncoding(View);
+    const std::string_view Body = View.substr(Detected.MarkLength);
+    std::string Buffer;
+    const std::string_view Decoded = base::DecodeTextChunk(Body, Detected.Encoding, Buffer);
+    if (Decoded.data() == Body.data()) {
+        // Already UTF-8: the mapping stays the text, nothing is copied.
+        FOffset = Detected.MarkLength;
+        FLength = Body.size();
+        return;
     }
-    const void* Nul = View.empty() ? nullptr : std::memchr(View.data(), '\0', View.size());
-    FLength = Nul ? std::size_t(static_cast<const char*>(Nul) - View.data()) : View.size();
+    Release();
+    FOwned = std::move(Buffer);
+    FLength = FOwned.size();
 }
 
 std::string_view TInputText::Text() const {

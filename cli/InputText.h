@@ -23,8 +23,8 @@ public:
     bool LoadDescriptor(int Descriptor);
     void Assign(std::string Text);
 
-    // The text as the engine sees it: a UTF-16 text (by its byte-order mark) decoded to UTF-8,
-    // anything else as it stands, cut at its first NUL byte as the window's view would cut it.
+    // The text as the engine sees it: decoded to UTF-8 by the shared plain-text decoder. NUL
+    // bytes are kept: unlike the window's view, the text goes on after them.
     std::string_view Text() const;
 
 private:

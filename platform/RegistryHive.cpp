@@ -1,7 +1,7 @@
 #include "RegistryHive.h"
 
 #include "AsciiCase.h"
-#include "TextConversion.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -26,14 +26,10 @@ bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
 
 // The file's text as UTF-8 whatever encoding regedit chose for it.
 std::string DecodeFile(std::string_view Bytes) {
-    if (Bytes.size() >= 2 && static_cast<unsigned char>(Bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(Bytes[1]) == 0xFE) {
-        std::u16string Wide;
-        Wide.reserve(Bytes.size() / 2);
-        for (std::size_t I = 2; I + 1 < Bytes.size(); I += 2)
-            Wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(Bytes[I]) |
-                                                 static_cast<unsigned char>(Bytes[I + 1]) << 8));
-        return Utf16ToUtf8(Wide);
+    if (Bytes.starts_with("\xFF\xFE")) {
+        std::string Text;
+        base::AppendUtf16BytesAsUtf8(Bytes.substr(2), base::TByteOrder::LittleEndian, Text);
+        return Text;
     }
     if (Bytes.size() >= 3 && Bytes.substr(0, 3) == "\xEF\xBB\xBF")
         Bytes.remove_prefix(3);
@@ -312,15 +308,17 @@ std::optional<std::string> StringOfValue(const TRegValue& Value) {
         const std::size_t Nul = Value.Data.find('\0');
         return Value.Data.substr(0, Nul);
     }
-    std::u16string Wide;
-    for (std::size_t I = 0; I + 1 < Value.Data.size(); I += 2) {
-        const auto Unit = static_cast<char16_t>(static_cast<unsigned char>(Value.Data[I]) |
-                                                static_cast<unsigned char>(Value.Data[I + 1]) << 8);
-        if (Unit == 0)
+    // The string ends at its first NUL unit.
+    std::string_view Units(Value.Data);
+    for (std::size_t I = 0; I + 1 < Units.size(); I += 2) {
+        if (Units[I] == '\0' && Units[I + 1] == '\0') {
+            Units = Units.substr(0, I);
             break;
-        Wide.push_back(Unit);
+        }
     }
-    return Utf16ToUtf8(Wide);
+    std::string Text;
+    base::AppendUtf16BytesAsUtf8(Units, base::TByteOrder::LittleEndian, Text);
+    return Text;
 }
 
 } // namespace harvix::platform

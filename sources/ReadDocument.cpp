@@ -5,7 +5,8 @@
 #include "FilterResolution.h"
 #include "Module.h"
 #include "Registry.h"
-#include "TextConversion.h"
+#include "Utf16.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +50,7 @@ public:
             const char16_t Pair[2] = {FHeldHigh, Piece.front()};
             FHeldHigh = 0;
             const bool Joins = Pair[1] >= 0xDC00 && Pair[1] <= 0xDFFF;
-            platform::AppendUtf16AsUtf8(std::u16string_view(Pair, Joins ? 2 : 1), FText);
+            base::AppendUtf16AsUtf8(std::u16string_view(Pair, Joins ? 2 : 1), FText);
             if (Joins)
                 Piece.remove_prefix(1);
         }
@@ -57,11 +58,11 @@ public:
             FHeldHigh = Piece.back();
             Piece.remove_suffix(1);
         }
-        platform::AppendUtf16AsUtf8(Piece, FText);
+        base::AppendUtf16AsUtf8(Piece, FText);
     }
     void Finish() {
         if (FHeldHigh)
-            FText.push_back('?');
+            base::AppendUtf8(base::ReplacementCharacter, FText);
         FHeldHigh = 0;
     }
 
@@ -90,7 +91,7 @@ bool PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText
     if (!PersistFile)
         return false;
 
-    const std::u16string WideName = platform::Utf8ToUtf16(FileName);
+    const std::u16string WideName = base::Utf8ToUtf16(FileName);
     PersistFile->Load(WideName.c_str(), 0);
     ULONG Flags = 0;
     if (Filter->Init(0, 0, nullptr, &Flags) != S_OK)

@@ -2,7 +2,7 @@
 
 #include "FilterResults.h"
 #include "ServerCounts.h"
-#include "Utf.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,7 +147,7 @@ HRESULT TextFilter::Load(const WCHAR* FileName, DWORD) {
     if (FileName == nullptr)
         return E_POINTER;
     std::u16string_view Name(FileName);
-    Path = Utf16ToUtf8(Name);
+    Path = base::Utf16ToUtf8(Name);
     Loaded = true;
     Initialised = false;
     Chunks.clear();

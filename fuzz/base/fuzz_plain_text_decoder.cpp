@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(IsValidUtf8(Whole));
     const std::string UpToNul = DecodePlainText(Bytes, TNulBytes::EndTheText);
     Check(IsValidUtf8(UpToNul));
+    // No prefix law with Whole: cutting at the NUL can make a line valid UTF-8 that was not.
     Check(UpToNul.find('\0') == std::string::npos);
-    Check(Whole.starts_with(UpToNul));
 
     const std::size_t ReadSize = Size == 0 ? 1 : 1 + Data[0] % 16;
     const TDetectedEncoding Detected = DetectTextEncoding(Bytes);

@@ -1,6 +1,6 @@
 #include "PluginHarness.h"
 
-#include "Utf.h"
+#include "Utf16.h"
 
 #include <dlfcn.h>
 
@@ -73,7 +73,7 @@ ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path, ULO
     IPersistFile* Persist = nullptr;
     if (!Plugin.CreateFilter(&Filter, &Persist))
         return Result;
-    const std::u16string WidePath = Utf8ToUtf16(Path);
+    const std::u16string WidePath = base::Utf8ToUtf16(Path);
     Persist->Load(WidePath.c_str(), 0);
     ULONG Flags = 0;
     Result.InitResult = Filter->Init(0, 0, nullptr, &Flags);
@@ -109,7 +109,7 @@ ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path, ULO
     Persist->Release();
     Filter->Release();
     for (const auto& Chunk : Result.Chunks)
-        Result.Utf8 += Utf16ToUtf8(Chunk);
+        Result.Utf8 += base::Utf16ToUtf8(Chunk);
     return Result;
 }
 

@@ -1,6 +1,8 @@
 // Character classes and the checks a candidate address must pass.
 #pragma once
 
+#include "AsciiCase.h"
+
 #include <array>
 #include <string_view>
 
@@ -20,9 +22,6 @@ constexpr bool IsLetterOrDigit(unsigned char C) {
 }
 constexpr bool IsJoiner(unsigned char C) {
     return C == '+' || C == '-' || C == '.' || C == '_';
-}
-constexpr char LowerAscii(char C) {
-    return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C;
 }
 
 bool IsKnownTopLevelDomain(std::string_view Label);

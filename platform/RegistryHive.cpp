@@ -20,10 +20,6 @@ std::string_view Trim(std::string_view Text) {
     return Text;
 }
 
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-    return Text.size() >= Prefix.size() && AsciiLowered(Text.substr(0, Prefix.size())) == Prefix;
-}
-
 // The file's text as UTF-8 whatever encoding regedit chose for it.
 std::string DecodeFile(std::string_view Bytes) {
     if (Bytes.starts_with("\xFF\xFE")) {
@@ -93,7 +89,7 @@ std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
         Value.Quoted = true;
         return Value;
     }
-    if (StartsWithNoCase(Data, "dword:")) {
+    if (base::StartsWithIgnoringAsciiCase(Data, "dword:")) {
         const std::string_view Digits = Trim(Data.substr(6));
         if (Digits.empty() || Digits.size() > 8)
             return std::nullopt;
@@ -112,10 +108,10 @@ std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
             Value.Data.push_back(static_cast<char>((Number >> Shift) & 0xFF));
         return Value;
     }
-    if (StartsWithNoCase(Data, "hex:")) {
+    if (base::StartsWithIgnoringAsciiCase(Data, "hex:")) {
         Value.Type = REG_BINARY;
         Data.remove_prefix(4);
-    } else if (StartsWithNoCase(Data, "hex(")) {
+    } else if (base::StartsWithIgnoringAsciiCase(Data, "hex(")) {
         const std::size_t Close = Data.find("):");
         if (Close == std::string_view::npos || Close == 4 || Close > 12)
             return std::nullopt;
@@ -175,7 +171,7 @@ std::string THive::NormalizeKeyPath(std::string_view Path) {
     }
     if (Parts.empty())
         return {};
-    const std::string Root = AsciiLowered(Parts.front());
+    const std::string Root = base::AsciiLowered(Parts.front());
     const auto Known = std::find_if(Roots.begin(), Roots.end(),
                                     [&](const auto& Entry) { return Entry.first == Root; });
     if (Known == Roots.end())
@@ -183,7 +179,7 @@ std::string THive::NormalizeKeyPath(std::string_view Path) {
     std::string Out(Known->second);
     for (std::size_t I = 1; I < Parts.size(); ++I) {
         Out.push_back('\\');
-        Out += AsciiLowered(Parts[I]);
+        Out += base::AsciiLowered(Parts[I]);
     }
     return Out;
 }
@@ -260,7 +256,7 @@ void THive::ParseLines(std::string_view Text) {
             auto Quoted = TakeQuoted(Line);
             if (!Quoted)
                 continue;
-            Name = AsciiLowered(*Quoted);
+            Name = base::AsciiLowered(*Quoted);
         } else {
             continue;
         }
@@ -269,7 +265,8 @@ void THive::ParseLines(std::string_view Text) {
             continue;
         std::string Data(Trim(Line.substr(1)));
         // Hex data continues over lines ending in a backslash.
-        while (!Data.empty() && Data.back() == '\\' && StartsWithNoCase(Data, "hex")) {
+        while (!Data.empty() && Data.back() == '\\' &&
+               base::StartsWithIgnoringAsciiCase(Data, "hex")) {
             Data.pop_back();
             auto More = NextLine();
             if (!More)
@@ -295,7 +292,7 @@ std::optional<TRegValue> THive::Value(std::string_view KeyPath, std::string_view
     const auto Key = FKeys.find(NormalizeKeyPath(KeyPath));
     if (Key == FKeys.end())
         return std::nullopt;
-    const auto Found = Key->second.find(AsciiLowered(Name));
+    const auto Found = Key->second.find(base::AsciiLowered(Name));
     if (Found == Key->second.end())
         return std::nullopt;
     return Found->second;

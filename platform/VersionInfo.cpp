@@ -180,7 +180,7 @@ std::optional<std::span<const std::uint8_t>> FindVersionValue(std::span<const st
         const std::size_t ValueSize = Read32(Block.data() + Pos + 4);
         Pos += EntryHeaderSize;
         const std::string_view Key(reinterpret_cast<const char*>(Block.data() + Pos), KeySize);
-        if (EqualsIgnoringAsciiCase(Key, SubBlock))
+        if (base::EqualsIgnoringAsciiCase(Key, SubBlock))
             return Block.subspan(Pos + KeySize, ValueSize);
         Pos += KeySize + ValueSize;
     }

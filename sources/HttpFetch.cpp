@@ -1,5 +1,6 @@
 #include "HttpFetch.h"
 
+#include "AsciiCase.h"
 #include "UrlText.h"
 
 #include <curl/curl.h>
@@ -25,16 +26,6 @@ struct TCurlDeleter {
     void operator()(char* Text) const { curl_free(Text); }
 };
 template <typename T> using TCurlPtr = std::unique_ptr<T, TCurlDeleter>;
-
-bool StartsWithNoCase(std::string_view S, std::string_view Prefix) {
-    if (S.size() < Prefix.size())
-        return false;
-    for (std::size_t I = 0; I < Prefix.size(); ++I) {
-        if (AsciiLower(S[I]) != AsciiLower(Prefix[I]))
-            return false;
-    }
-    return true;
-}
 
 // The state of one request of the fetch: the reply's status, its Location and its body.
 class TReply {
@@ -68,12 +59,12 @@ public:
 private:
     size_t Header(std::string_view Line) {
         FLastData = TClock::now();
-        if (StartsWithNoCase(Line, "HTTP/")) {
+        if (base::StartsWithIgnoringAsciiCase(Line, "HTTP/")) {
             // A new reply begins (after an interim 1xx one, say): forget the previous one.
             Status = ParseStatus(Line);
             Location.clear();
             Body.clear();
-        } else if (StartsWithNoCase(Line, "Location:")) {
+        } else if (base::StartsWithIgnoringAsciiCase(Line, "Location:")) {
             Location = std::string(TrimBlanks(Line.substr(9)));
         }
         return Line.size();
@@ -138,7 +129,7 @@ private:
 };
 
 bool IsHttps(std::string_view Url) {
-    return StartsWithNoCase(Url, "https://");
+    return base::StartsWithIgnoringAsciiCase(Url, "https://");
 }
 
 // The address without user name and password, which would otherwise be sent as basic
@@ -266,7 +257,8 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
                                "redirection without Location, status " +
                                    std::to_string(Reply.Status));
             std::string Next = ResolveLocation(Current, Reply.Location);
-            if (Next.empty() || !(IsHttps(Next) || StartsWithNoCase(Next, "http://")))
+            if (Next.empty() ||
+                !(IsHttps(Next) || base::StartsWithIgnoringAsciiCase(Next, "http://")))
                 return Failure(TFetchOutcome::DownloadError, "unusable Location " + Reply.Location);
             Current = std::move(Next);
             continue;

@@ -1,5 +1,6 @@
 #include "ReadDocument.h"
 
+#include "AsciiCase.h"
 #include "ComApartment.h"
 #include "ComTypes.h"
 #include "FilterResolution.h"
@@ -9,7 +10,6 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace harvix {
@@ -137,10 +137,7 @@ bool PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText
 }
 
 std::string LowerFileName(const std::string& Path) {
-    std::string Name = Path.substr(Path.find_last_of('/') + 1);
-    for (char& C : Name)
-        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    return Name;
+    return base::AsciiLowered(std::string_view(Path).substr(Path.find_last_of('/') + 1));
 }
 
 // Step 8, once every reference is released.

@@ -1,5 +1,6 @@
 #include "Relationships.h"
 
+#include "AsciiCase.h"
 #include "XmlStream.h"
 
 #include <cctype>
@@ -78,11 +79,8 @@ std::string MailtoAddress(std::string_view Link) {
     while (!Link.empty() && std::isspace(static_cast<unsigned char>(Link.front())))
         Link.remove_prefix(1);
     constexpr std::string_view Scheme = "mailto:";
-    if (Link.size() <= Scheme.size())
+    if (Link.size() <= Scheme.size() || !base::StartsWithIgnoringAsciiCase(Link, Scheme))
         return {};
-    for (std::size_t I = 0; I < Scheme.size(); ++I)
-        if (std::tolower(static_cast<unsigned char>(Link[I])) != Scheme[I])
-            return {};
     Link.remove_prefix(Scheme.size());
     const std::size_t End = Link.find_first_of("?\" \t\r\n");
     return PercentDecode(Link.substr(0, End));

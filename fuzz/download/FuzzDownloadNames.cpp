@@ -1,5 +1,6 @@
 // Typed addresses and the names derived from them: never a crash, and the results keep their
 // promises (an http(s) address, names that are safe to create).
+#include "AsciiCase.h"
 #include "FileNameFromUrl.h"
 #include "NormalizeUrl.h"
 #include "SanitizeFileName.h"
@@ -25,7 +26,7 @@ bool InAlphabet(char C) {
 bool StartsWithHttp(const std::string& S) {
     std::string Head = S.substr(0, 8);
     for (char& C : Head)
-        C = (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
+        C = base::AsciiLower(C);
     return Head.rfind("http://", 0) == 0 || Head.rfind("https://", 0) == 0;
 }
 

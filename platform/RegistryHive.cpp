@@ -1,11 +1,11 @@
 #include "RegistryHive.h"
 
 #include "AsciiCase.h"
+#include "HexDigit.h"
 #include "Utf16.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
 namespace harvix::platform {
@@ -53,22 +53,14 @@ std::optional<std::string> TakeQuoted(std::string_view& Text) {
 std::optional<std::string> ParseHexBytes(std::string_view Text) {
     std::string Out;
     std::size_t I = 0;
-    const auto Digit = [](char C) -> int {
-        if (C >= '0' && C <= '9')
-            return C - '0';
-        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-        if (C >= 'a' && C <= 'f')
-            return C - 'a' + 10;
-        return -1;
-    };
     while (I < Text.size()) {
         while (I < Text.size() && (Text[I] == ' ' || Text[I] == '\t' || Text[I] == ','))
             ++I;
         if (I >= Text.size())
             break;
         int Value = 0, Digits = 0;
-        while (I < Text.size() && Digit(Text[I]) >= 0 && Digits < 2) {
-            Value = Value * 16 + Digit(Text[I++]);
+        while (I < Text.size() && base::HexDigitValue(Text[I]) >= 0 && Digits < 2) {
+            Value = Value * 16 + base::HexDigitValue(Text[I++]);
             ++Digits;
         }
         if (Digits == 0 || (I < Text.size() && Text[I] != ',' && Text[I] != ' ' && Text[I] != '\t'))
@@ -76,6 +68,18 @@ std::optional<std::string> ParseHexBytes(std::string_view Text) {
         Out.push_back(static_cast<char>(Value));
     }
     return Out;
+}
+
+// Up to eight hexadecimal digits, as dword: values and hex(TYPE) carry them.
+std::optional<std::uint32_t> ParseHexNumber(std::string_view Digits) {
+    std::uint32_t Number = 0;
+    for (const char C : Digits) {
+        const int Digit = base::HexDigitValue(C);
+        if (Digit < 0)
+            return std::nullopt;
+        Number = Number * 16 + static_cast<std::uint32_t>(Digit);
+    }
+    return Number;
 }
 
 std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
@@ -93,19 +97,12 @@ std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
         const std::string_view Digits = Trim(Data.substr(6));
         if (Digits.empty() || Digits.size() > 8)
             return std::nullopt;
-        std::uint32_t Number = 0;
-        for (const char C : Digits) {
-            if (!std::isxdigit(static_cast<unsigned char>(C)))
-                return std::nullopt;
-            Number =
-                Number * 16 + static_cast<std::uint32_t>(
-                                  std::isdigit(static_cast<unsigned char>(C))
-                                      ? C - '0'
-                                      : std::tolower(static_cast<unsigned char>(C)) - 'a' + 10);
-        }
+        const std::optional<std::uint32_t> Number = ParseHexNumber(Digits);
+        if (!Number)
+            return std::nullopt;
         Value.Type = REG_DWORD;
         for (int Shift = 0; Shift < 32; Shift += 8)
-            Value.Data.push_back(static_cast<char>((Number >> Shift) & 0xFF));
+            Value.Data.push_back(static_cast<char>((*Number >> Shift) & 0xFF));
         return Value;
     }
     if (base::StartsWithIgnoringAsciiCase(Data, "hex:")) {
@@ -115,16 +112,10 @@ std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
         const std::size_t Close = Data.find("):");
         if (Close == std::string_view::npos || Close == 4 || Close > 12)
             return std::nullopt;
-        std::uint32_t Type = 0;
-        for (const char C : Data.substr(4, Close - 4)) {
-            if (!std::isxdigit(static_cast<unsigned char>(C)))
-                return std::nullopt;
-            Type = Type * 16 + static_cast<std::uint32_t>(
-                                   std::isdigit(static_cast<unsigned char>(C))
-                                       ? C - '0'
-                                       : std::tolower(static_cast<unsigned char>(C)) - 'a' + 10);
-        }
-        Value.Type = Type;
+        const std::optional<std::uint32_t> Type = ParseHexNumber(Data.substr(4, Close - 4));
+        if (!Type)
+            return std::nullopt;
+        Value.Type = *Type;
         Data.remove_prefix(Close + 2);
     } else {
         return std::nullopt;

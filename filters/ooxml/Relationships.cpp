@@ -1,6 +1,7 @@
 #include "Relationships.h"
 
 #include "AsciiCase.h"
+#include "HexDigit.h"
 #include "XmlStream.h"
 
 #include <cctype>
@@ -12,11 +13,10 @@ std::string PercentDecode(std::string_view Text) {
     std::string Out;
     Out.reserve(Text.size());
     for (std::size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '%' && I + 2 < Text.size() &&
-            std::isxdigit(static_cast<unsigned char>(Text[I + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(Text[I + 2]))) {
-            Out.push_back(
-                static_cast<char>(std::stoi(std::string(Text.substr(I + 1, 2)), nullptr, 16)));
+        const int High = I + 2 < Text.size() ? base::HexDigitValue(Text[I + 1]) : -1;
+        const int Low = I + 2 < Text.size() ? base::HexDigitValue(Text[I + 2]) : -1;
+        if (Text[I] == '%' && High >= 0 && Low >= 0) {
+            Out.push_back(static_cast<char>(High * 16 + Low));
             I += 2;
         } else {
             Out.push_back(Text[I]);

@@ -1,5 +1,6 @@
 #include "WordBinaryText.h"
 
+#include "LittleEndian.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -9,15 +10,11 @@ namespace harvix::filters {
 namespace {
 
 std::uint16_t U16(const std::vector<std::uint8_t>& B, std::size_t At) {
-    return At + 2 <= B.size() ? static_cast<std::uint16_t>(B[At] | B[At + 1] << 8) : 0;
+    return At + 2 <= B.size() ? base::ReadLe16(B.data() + At) : 0;
 }
 
 std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
-    if (At + 4 > B.size())
-        return 0;
-    return static_cast<std::uint32_t>(B[At]) | static_cast<std::uint32_t>(B[At + 1]) << 8 |
-           static_cast<std::uint32_t>(B[At + 2]) << 16 |
-           static_cast<std::uint32_t>(B[At + 3]) << 24;
+    return At + 4 <= B.size() ? base::ReadLe32(B.data() + At) : 0;
 }
 
 constexpr std::uint16_t WordIdent = 0xA5EC;

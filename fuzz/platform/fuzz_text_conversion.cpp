@@ -2,6 +2,7 @@
 // UTF-8 must survive the trip through UTF-16 unchanged, and class identifier text must parse
 // without harm.
 #include "ComApartment.h"
+#include "LittleEndian.h"
 #include "Utf16.h"
 #include "Utf8.h"
 #include "Windows1252.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     std::u16string Wide(Size / 2, u'\0');
     for (std::size_t I = 0; I + 1 < Size; I += 2)
-        Wide[I / 2] = static_cast<char16_t>(Data[I] | Data[I + 1] << 8);
+        Wide[I / 2] = static_cast<char16_t>(base::ReadLe16(Data + I));
     if (!base::IsValidUtf8(base::Utf16ToUtf8(Wide)))
         std::abort();
 

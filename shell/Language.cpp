@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include "InterfaceTexts.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -47,20 +49,15 @@ constexpr THint Hints[] = {
 } // namespace
 
 void SetDefaultLanguage(QWidget* Window) {
-    MsgFileInUse = QStringLiteral(
-        "File is in use! Please close the application using the file and try again.");
-    MsgEnterAddress = QStringLiteral("Please enter an address to continue.");
-    MsgWebpageError = QStringLiteral("An error occured while trying to access the webpage, "
-                                     "please check the address and internet connection.");
-    MsgSslMissing = QStringLiteral(
-        "SSL libraries are missing! Please install the libraries before loading SSL pages.");
-    MsgParseError = QStringLiteral("An error has occured while parsing the file, please make "
-                                   "sure the correct IFilters are installed!");
-    MsgOfficeX64 = QStringLiteral("Office X files are currently not supported on a 64bit OS, "
-                                  "please convert the file to Office 2003 format.");
-    MsgFileNotFound = QStringLiteral("File does not exist!");
-    MsgOpenError = QStringLiteral("An error occured while opening the file!");
-    MsgCreateError = QStringLiteral("Error creating file!");
+    MsgFileInUse = QString::fromUtf8(texts::MsgFileInUse);
+    MsgEnterAddress = QString::fromUtf8(texts::MsgEnterAddress);
+    MsgWebpageError = QString::fromUtf8(texts::MsgWebpageError);
+    MsgSslMissing = QString::fromUtf8(texts::MsgSslMissing);
+    MsgParseError = QString::fromUtf8(texts::MsgParseError);
+    MsgOfficeX64 = QString::fromUtf8(texts::MsgOfficeX64);
+    MsgFileNotFound = QString::fromUtf8(texts::MsgFileNotFound);
+    MsgOpenError = QString::fromUtf8(texts::MsgOpenError);
+    MsgCreateError = QString::fromUtf8(texts::MsgCreateError);
 
     if (Window) {
         for (const THint& Hint : Hints) {
@@ -69,12 +66,12 @@ void SetDefaultLanguage(QWidget* Window) {
         }
     }
 
-    TxtUniqueFound = QStringLiteral("unique addresses found");
-    TxtIdle = QStringLiteral("Idle");
-    TxtDownloading = QStringLiteral("Downloading... Please wait");
-    TxtReading = QStringLiteral("Reading contents...");
-    TxtExtracting = QStringLiteral("Extracting e-mail addresses...");
-    LanguageCode = QStringLiteral("EN");
+    TxtUniqueFound = QString::fromUtf8(texts::TxtUniqueFound);
+    TxtIdle = QString::fromUtf8(texts::TxtIdle);
+    TxtDownloading = QString::fromUtf8(texts::TxtDownloading);
+    TxtReading = QString::fromUtf8(texts::TxtReading);
+    TxtExtracting = QString::fromUtf8(texts::TxtExtracting);
+    LanguageCode = QString::fromUtf8(texts::LanguageCode);
 }
 
 } // namespace harvix

@@ -135,8 +135,12 @@ TEST(ValidateAddress, ChecksInOrder) {
 }
 
 TEST(IsKnownTopLevelDomain, MatchesWholeNamesInAnyCase) {
-    for (std::string_view Name : TopLevelDomains)
+    // Written out here, not taken from the engine's table, so a changed name is caught.
+    for (std::string_view Name :
+         {"com", "org", "net", "edu", "gov", "mil", "biz", "info", "mobi", "name", "aero"}) {
         EXPECT_TRUE(IsKnownTopLevelDomain(Name)) << Name;
+        EXPECT_FALSE(ValidateAddress("user@example." + std::string(Name)).empty()) << Name;
+    }
     EXPECT_TRUE(IsKnownTopLevelDomain("CoM"));
     for (std::string_view Name : {"", "comx", "infos", "co", "c", "museum"})
         EXPECT_FALSE(IsKnownTopLevelDomain(Name)) << Name;

@@ -83,7 +83,7 @@ TEST_F(BadDocuments, ForeignBytesFailInit) {
     }
 }
 
-TEST_F(BadDocuments, TruncatedFilesGiveAFailureOrTheTextBeforeTheCut) {
+TEST_F(BadDocuments, TruncatedFilesFailOrEndCleanly) {
     for (const Fixture& F : AllFixtures) {
         const std::string Whole = ReadBytes(FixturePath(F.File));
         LoadedPlugin Plugin(*F.Plugin);

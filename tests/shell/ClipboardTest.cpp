@@ -102,12 +102,18 @@ TEST_F(ClipboardTest, CopyButtonsPutTheWholeViewOnTheClipboard) {
     EXPECT_EQ(W().Memo1->toPlainText(), "a@example.com\nb@example.com");
 }
 
-TEST_F(ClipboardTest, ClosedWindowNoLongerFollowsTheClipboard) {
+// A change that reached the destroyed window would be a use after free: the sanitizer build
+// is what catches that part; the next window shows the chain still works.
+TEST_F(ClipboardTest, ClosedWindowLeavesTheClipboardToTheNextOneUnderSanitizer) {
     OpenWindow();
     CloseWindow();
-    // Must not reach the destroyed window.
     SetClipboardText(QStringLiteral("after close"));
-    SUCCEED();
+    SetClipboardImageOnly();
+
+    OpenWindow();
+    EXPECT_FALSE(W().ToolButton8->isEnabled());
+    SetClipboardText(QStringLiteral("again"));
+    EXPECT_TRUE(W().ToolButton8->isEnabled());
 }
 
 } // namespace

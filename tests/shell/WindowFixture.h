@@ -78,7 +78,9 @@ protected:
 
     QString Panel(int Index) { return W().StatusBar1->PanelText(Index); }
 
-    // The enabled state of the buttons in the order of the button table.
+    // The enabled state of every tool button, in the order AllButtons lists them (the toolbar
+    // order: Open, Paste, Extract, Open Webpage, Stop, Language, About, Help, then the four
+    // result buttons).
     std::vector<bool> ButtonStates() {
         std::vector<bool> States;
         for (QToolButton* Button : AllButtons())

@@ -26,7 +26,7 @@ bool InAlphabet(char C) {
 bool StartsWithHttp(const std::string& S) {
     std::string Head = S.substr(0, 8);
     for (char& C : Head)
-        C = base::AsciiLower(C);
+        C = harvix::base::AsciiLower(C);
     return Head.rfind("http://", 0) == 0 || Head.rfind("https://", 0) == 0;
 }
 

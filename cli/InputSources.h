@@ -11,6 +11,9 @@ struct TInputResult {
     bool Ok = false;
     // On failure: the interface text of the failure.
     std::string Message;
+    // On failure, when the cause said more: its own words ("HTTP 404 Not Found"). The default
+    // lets {Ok, Message} stand for a result without one.
+    std::string Detail = {};
 };
 
 TInputResult ReadInput(const std::string& Input, TInputText& Text);

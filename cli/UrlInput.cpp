@@ -17,9 +17,9 @@ TInputResult ReadUrl(const std::string& Url, TInputText& Text) {
     const TDownloadResult Download = DownloadPage(Url);
     switch (Download.Outcome) {
     case TFetchOutcome::TlsMissing:
-        return {false, MsgSslMissing};
+        return {false, MsgSslMissing, Download.Detail};
     case TFetchOutcome::DownloadError:
-        return {false, MsgWebpageError};
+        return {false, MsgWebpageError, Download.Detail};
     case TFetchOutcome::Fetched:
         break;
     }

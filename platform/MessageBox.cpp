@@ -20,8 +20,14 @@ bool LogToFile(const TMessageBoxRecord& Box) {
     QFile Log(QString::fromLocal8Bit(LogPath));
     if (Log.open(QIODevice::Append | QIODevice::Text)) {
         const char* Icon = Box.Icon == TMessageIcon::Error ? "error" : "warning";
-        Log.write(
-            QStringLiteral("%1|%2|%3\n").arg(Box.Caption, QLatin1String(Icon), Box.Text).toUtf8());
+        QString Line = QStringLiteral("%1|%2|%3").arg(Box.Caption, QLatin1String(Icon), Box.Text);
+        if (!Box.Detail.isEmpty()) {
+            QString Detail = Box.Detail;
+            Detail.replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
+            Line += QLatin1Char('|') + Detail;
+        }
+        Log.write((Line + QLatin1Char('\n')).toUtf8());
     }
     return true;
 }
@@ -32,8 +38,9 @@ void SetMessageBoxInterceptor(TMessageBoxInterceptor NewInterceptor) {
     Interceptor() = std::move(NewInterceptor);
 }
 
-void ShowMessageBox(const QString& Caption, TMessageIcon Icon, const QString& Text) {
-    const TMessageBoxRecord Box{Caption, Icon, Text};
+void ShowMessageBox(const QString& Caption, TMessageIcon Icon, const QString& Text,
+                    const QString& Detail) {
+    const TMessageBoxRecord Box{Caption, Icon, Text, Detail};
     if (Interceptor()) {
         Interceptor()(Box);
         return;
@@ -42,11 +49,13 @@ void ShowMessageBox(const QString& Caption, TMessageIcon Icon, const QString& Te
         return;
     QMessageBox Dialog(Icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
                        Caption, Text, QMessageBox::Ok, QApplication::activeWindow());
+    if (!Detail.isEmpty())
+        Dialog.setDetailedText(Detail);
     Dialog.exec();
 }
 
-void ErrorBox(const QString& Text) {
-    ShowMessageBox(QStringLiteral("Error"), TMessageIcon::Error, Text);
+void ErrorBox(const QString& Text, const QString& Detail) {
+    ShowMessageBox(QStringLiteral("Error"), TMessageIcon::Error, Text, Detail);
 }
 
 void WarningBox(const QString& Text) {

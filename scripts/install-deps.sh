@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins fonts-dejavu-core libx11-dev
-  libcurl4-openssl-dev libssl-dev openssl
+  libcurl4-openssl-dev libssl-dev openssl zlib1g-dev
   libpoppler-cpp-dev poppler-utils libzip-dev libxml2-dev libgsf-1-dev catdoc
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libabsl-dev
   ripgrep

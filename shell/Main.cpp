@@ -325,10 +325,10 @@ bool TForm1::event(QEvent* Event) {
             RunGuarded([this] { WMFilterError(); });
             return true;
         case WM_DOWNLOAD_ERROR:
-            RunGuarded([this] { WMDownloadError(); });
+            RunGuarded([&] { WMDownloadError(TWindowMessageEvent::DetailOf(Event)); });
             return true;
         case WM_SSL_MISSING:
-            RunGuarded([this] { WMSslMissing(); });
+            RunGuarded([&] { WMSslMissing(TWindowMessageEvent::DetailOf(Event)); });
             return true;
         default:
             break;

@@ -120,8 +120,8 @@ public:
     void ToolButton3Click();
     void StartDownload(const QString& Url);
     void DownloadDone(TWorkerThread* Sender);
-    void WMDownloadError();
-    void WMSslMissing();
+    void WMDownloadError(const QString& Detail);
+    void WMSslMissing(const QString& Detail);
 
 protected:
     bool event(QEvent* Event) override;

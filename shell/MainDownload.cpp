@@ -54,12 +54,13 @@ void TForm1::DownloadDone(TWorkerThread* Sender) {
     OpenInputFile(FileName, true);
 }
 
-void TForm1::WMDownloadError() {
-    ErrorBox(MsgWebpageError);
+// The cause's own words go to the box's details, under the unchanged text.
+void TForm1::WMDownloadError(const QString& Detail) {
+    ErrorBox(MsgWebpageError, Detail);
 }
 
-void TForm1::WMSslMissing() {
-    ErrorBox(MsgSslMissing);
+void TForm1::WMSslMissing(const QString& Detail) {
+    ErrorBox(MsgSslMissing, Detail);
 }
 
 } // namespace harvix

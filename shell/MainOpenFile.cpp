@@ -26,10 +26,11 @@ namespace {
 
 constexpr const char* OpenFilter =
     "All Supported Formats|*.txt;*.html;*.htm;*.xml;*.php;*.js;*.pdf;*.doc;*.xls;*.ppt;*.pps;"
-    "*.docx;*.xlsx;*.pptx;*.ppsx"
+    "*.docx;*.xlsx;*.pptx;*.ppsx;*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub"
     "|Text/HTML|*.txt;*.html;*.htm;*.xml;*.php;*.js"
     "|PDF|*.pdf"
-    "|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx";
+    "|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx"
+    "|Mail, OpenDocument, RTF, EPUB|*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub";
 
 // A folder is no file to open.
 bool FileExists(const std::string& Path) {

@@ -1,9 +1,13 @@
 #include "DownloadFolder.h"
 
+#include "DownloadSignalCleanup.h"
+#include "StaleDownloadFolders.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,25 +27,39 @@ std::string MakeUniqueFolder(const std::string& Parent, const char* Prefix) {
     return Template;
 }
 
+// Made with mkdtemp (mode 0700) and locked while the process runs.
 class TPrivateFolder {
 public:
     TPrivateFolder() {
         // A TMPDIR that does not exist or is not writable should not stop downloads.
+        const std::string Prefix =
+            std::string(DownloadFolderPrefix) + std::to_string(getpid()) + "-";
         const char* Tmp = std::getenv("TMPDIR");
-        if (Tmp && *Tmp) {
-            try {
-                Path = MakeUniqueFolder(Tmp, "harvix-");
-                return;
-            } catch (const std::system_error&) {
-            }
+        std::string Parent = Tmp && *Tmp ? Tmp : "/tmp";
+        try {
+            Path = MakeUniqueFolder(Parent, Prefix.c_str());
+        } catch (const std::system_error&) {
+            if (Parent == "/tmp")
+                throw;
+            Parent = "/tmp";
+            Path = MakeUniqueFolder(Parent, Prefix.c_str());
         }
-        Path = MakeUniqueFolder("/tmp", "harvix-");
+        FLock = open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (FLock >= 0)
+            flock(FLock, LOCK_EX | LOCK_NB);
+        RemoveOnTerminationSignals(Path);
+        SweepStaleDownloadFolders(Parent);
     }
     ~TPrivateFolder() {
         std::error_code Ignored;
         std::filesystem::remove_all(Path, Ignored);
+        if (FLock >= 0)
+            close(FLock);
     }
     std::string Path;
+
+private:
+    int FLock = -1;
 };
 
 // Creates Path exclusively and writes all of Body; false when the name is taken.

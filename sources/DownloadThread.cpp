@@ -6,7 +6,7 @@
 namespace harvix {
 
 TDownloadThread::TDownloadThread(bool CreateSuspended, TWindowHandle Window)
-    : WindowHandle(std::move(Window)) {
+    : TWorkerThread(Window, WM_DOWNLOAD_ERROR), WindowHandle(std::move(Window)) {
     if (!CreateSuspended)
         Resume();
 }
@@ -25,10 +25,10 @@ void TDownloadThread::Execute() {
     case TFetchOutcome::Fetched:
         break;
     case TFetchOutcome::TlsMissing:
-        PostWindowMessage(WindowHandle, WM_SSL_MISSING);
+        PostWindowMessage(WindowHandle, WM_SSL_MISSING, QString::fromStdString(Result.Detail));
         break;
     case TFetchOutcome::DownloadError:
-        PostWindowMessage(WindowHandle, WM_DOWNLOAD_ERROR);
+        PostWindowMessage(WindowHandle, WM_DOWNLOAD_ERROR, QString::fromStdString(Result.Detail));
         break;
     }
 }

@@ -6,9 +6,11 @@
 namespace harvix {
 namespace {
 
-// ".ppsx" is in both: it is a zipped Office X show, useless to the view as raw bytes.
-constexpr std::array<std::string_view, 9> DocumentExtensions = {
-    ".pdf", ".doc", ".xls", ".ppt", ".pps", ".docx", ".xlsx", ".pptx", ".ppsx"};
+// ".ppsx" is in both: it is a zipped Office X show, useless to the view as raw bytes. Mail,
+// OpenDocument, RTF and EPUB read as plain text give nothing or control words as addresses.
+constexpr std::array<std::string_view, 19> DocumentExtensions = {
+    ".pdf", ".doc", ".xls", ".ppt", ".pps", ".docx", ".xlsx", ".pptx", ".ppsx", ".odt",
+    ".ods", ".odp", ".ott", ".ots", ".otp", ".rtf",  ".epub", ".eml",  ".mbox"};
 constexpr std::array<std::string_view, 4> OfficeXExtensions = {".docx", ".xlsx", ".pptx", ".ppsx"};
 
 } // namespace

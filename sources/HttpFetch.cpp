@@ -4,6 +4,7 @@
 #include "UrlText.h"
 
 #include <curl/curl.h>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -34,24 +35,43 @@ public:
         : FMaxBody(MaxBody), FReadTimeout(ReadTimeout) {}
 
     long Status = 0;
+    std::string Reason;
     std::string Location;
     std::string Body;
     bool TooLarge = false;
     bool ReadTimedOut = false;
+    // What a callback threw; libcurl is told to abort and the fetch rethrows it afterwards.
+    std::exception_ptr Failure;
 
     // A 3xx other than 304, or any reply that names a Location, sends the client elsewhere.
     bool IsRedirection() const {
         return (Status >= 300 && Status <= 399 && Status != 304) || !Location.empty();
     }
 
-    static size_t OnHeader(char* Data, size_t Size, size_t Count, void* Self) {
-        return static_cast<TReply*>(Self)->Header(std::string_view(Data, Size * Count));
+    // libcurl is C: nothing may be thrown through it. Each callback keeps what was thrown and
+    // answers with the value that makes libcurl abort the transfer.
+    static size_t OnHeader(char* Data, size_t Size, size_t Count, void* Self) noexcept {
+        auto* Reply = static_cast<TReply*>(Self);
+        try {
+            return Reply->Header(std::string_view(Data, Size * Count));
+        } catch (...) {
+            Reply->Failure = std::current_exception();
+            return 0; // any count other than the line's length aborts
+        }
     }
-    static size_t OnBody(char* Data, size_t Size, size_t Count, void* Self) {
-        return static_cast<TReply*>(Self)->Write(std::string_view(Data, Size * Count));
+    static size_t OnBody(char* Data, size_t Size, size_t Count, void* Self) noexcept {
+        auto* Reply = static_cast<TReply*>(Self);
+        try {
+            return Reply->Write(std::string_view(Data, Size * Count));
+        } catch (...) {
+            Reply->Failure = std::current_exception();
+            return CURL_WRITEFUNC_ERROR;
+        }
     }
-    static int OnProgress(void* Self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<TReply*>(Self)->Waited() ? 1 : 0;
+    static int OnProgress(void* Self, curl_off_t, curl_off_t Received, curl_off_t,
+                          curl_off_t) noexcept {
+        // Reads the clock and libcurl's counters only: nothing here throws.
+        return static_cast<TReply*>(Self)->Waited(Received) ? 1 : 0;
     }
 
     void SetHandle(CURL* Curl) { FCurl = Curl; }
@@ -61,7 +81,7 @@ private:
         FLastData = TClock::now();
         if (base::StartsWithIgnoringAsciiCase(Line, "HTTP/")) {
             // A new reply begins (after an interim 1xx one, say): forget the previous one.
-            Status = ParseStatus(Line);
+            ParseStatusLine(Line);
             Location.clear();
             Body.clear();
         } else if (base::StartsWithIgnoringAsciiCase(Line, "Location:")) {
@@ -70,14 +90,17 @@ private:
         return Line.size();
     }
 
-    static long ParseStatus(std::string_view Line) {
+    // "HTTP/1.1 404 Not Found": the code and the reason phrase.
+    void ParseStatusLine(std::string_view Line) {
+        Status = 0;
+        Reason.clear();
         const std::size_t Space = Line.find(' ');
         if (Space == std::string_view::npos)
-            return 0;
-        long Code = 0;
-        for (std::size_t I = Space + 1; I < Line.size() && Line[I] >= '0' && Line[I] <= '9'; ++I)
-            Code = Code * 10 + (Line[I] - '0');
-        return Code;
+            return;
+        std::size_t I = Space + 1;
+        for (; I < Line.size() && Line[I] >= '0' && Line[I] <= '9' && Status < 1000; ++I)
+            Status = Status * 10 + (Line[I] - '0');
+        Reason = std::string(TrimBlanks(Line.substr(I)));
     }
 
     size_t Write(std::string_view Data) {
@@ -85,6 +108,7 @@ private:
         // The body of a redirection is of no use.
         if (IsRedirection())
             return Data.size();
+        // Counted after decoding: a small compressed reply may not grow past the limit.
         if (Data.size() > FMaxBody - Body.size()) {
             TooLarge = true;
             return CURL_WRITEFUNC_ERROR;
@@ -102,8 +126,14 @@ private:
 
     // True when the wait for data on the open connection has lasted too long. The connect
     // phase (and the TLS handshake) has its own time-out, so the clock starts once connected.
-    bool Waited() {
+    // Received counts the bytes as they come over the wire, before decoding: compressed data
+    // that does not yet decode to anything is data all the same.
+    bool Waited(curl_off_t Received) noexcept {
         const TClock::time_point Now = TClock::now();
+        if (Received != FReceived) {
+            FReceived = Received;
+            FLastData = Now;
+        }
         if (!FConnected) {
             // Set once the request is about to go out, on a new or a reused connection.
             curl_off_t Ready = 0;
@@ -125,6 +155,7 @@ private:
     std::size_t FMaxBody;
     std::chrono::milliseconds FReadTimeout;
     bool FConnected = false;
+    curl_off_t FReceived = 0;
     TClock::time_point FLastData = TClock::now();
 };
 
@@ -170,6 +201,33 @@ TFetchResult Failure(TFetchOutcome Outcome, std::string Detail) {
     return Result;
 }
 
+std::string StatusDetail(const TReply& Reply) {
+    std::string Detail = "HTTP " + std::to_string(Reply.Status);
+    if (!Reply.Reason.empty())
+        Detail += " " + Reply.Reason;
+    return Detail;
+}
+
+std::string SizeText(std::size_t Bytes) {
+    constexpr std::size_t Mb = std::size_t{1} << 20;
+    if (Bytes >= Mb && Bytes % Mb == 0)
+        return std::to_string(Bytes / Mb) + " MB";
+    return std::to_string(Bytes) + " bytes";
+}
+
+// The media type of the last reply: "Text/HTML; charset=utf-8" gives "text/html".
+std::string MediaType(CURL* Curl) {
+    const char* Header = nullptr;
+    if (curl_easy_getinfo(Curl, CURLINFO_CONTENT_TYPE, &Header) != CURLE_OK || !Header)
+        return {};
+    std::string_view Type(Header);
+    Type = TrimBlanks(Type.substr(0, Type.find(';')));
+    std::string Lower(Type);
+    for (char& C : Lower)
+        C = base::AsciiLower(C);
+    return Lower;
+}
+
 // The settings that every request of the fetch shares.
 bool Configure(CURL* Curl, curl_slist* Headers, const TDownloadSettings& Settings) {
     bool Ok = true;
@@ -190,6 +248,10 @@ bool Configure(CURL* Curl, curl_slist* Headers, const TDownloadSettings& Setting
     Set(CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     // The cookie store lives in this handle only: kept across redirections, gone afterwards.
     Set(CURLOPT_COOKIEFILE, "");
+    // Every content encoding libcurl was built with is offered and decoded, and so is a
+    // compressed transfer encoding; the body limit counts the decoded bytes.
+    Set(CURLOPT_ACCEPT_ENCODING, "");
+    Set(CURLOPT_TRANSFER_ENCODING, 1L);
     Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Settings.ConnectTimeout.count()));
     // The server's certificate is not verified.
     Set(CURLOPT_SSL_VERIFYPEER, 0L);
@@ -222,10 +284,10 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
     for (int Redirections = 0;;) {
         const bool NeedsTls = IsHttps(Current);
         if (NeedsTls && !TlsAvailable(Settings))
-            return Failure(TFetchOutcome::TlsMissing, "no TLS support for " + Current);
+            return Failure(TFetchOutcome::TlsMissing, "libcurl has no TLS support");
         const std::string Target = WithoutCredentials(Current);
         if (Target.empty())
-            return Failure(TFetchOutcome::DownloadError, "malformed address " + Current);
+            return Failure(TFetchOutcome::DownloadError, "malformed address");
 
         TReply Reply(Settings.MaxBodySize, Settings.ReadTimeout);
         Reply.SetHandle(Curl.get());
@@ -237,38 +299,45 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
         curl_easy_setopt(Curl.get(), CURLOPT_ERRORBUFFER, Error);
         const CURLcode Code = curl_easy_perform(Curl.get());
         curl_easy_setopt(Curl.get(), CURLOPT_ERRORBUFFER, nullptr);
+        if (Reply.Failure)
+            std::rethrow_exception(Reply.Failure);
 
         if (Code != CURLE_OK) {
             if (Code == CURLE_UNSUPPORTED_PROTOCOL && NeedsTls)
                 return Failure(TFetchOutcome::TlsMissing, Error);
             if (Reply.TooLarge)
-                return Failure(TFetchOutcome::DownloadError, "body over the size limit");
+                return Failure(TFetchOutcome::DownloadError,
+                               "the page is larger than " + SizeText(Settings.MaxBodySize));
             if (Reply.ReadTimedOut)
-                return Failure(TFetchOutcome::DownloadError, "read time-out");
+                return Failure(TFetchOutcome::DownloadError,
+                               "no data from the server for " +
+                                   std::to_string(Settings.ReadTimeout.count()) + " ms");
             return Failure(TFetchOutcome::DownloadError,
                            *Error ? std::string(Error) : curl_easy_strerror(Code));
         }
 
         if (Reply.IsRedirection()) {
             if (++Redirections > MaxRedirections)
-                return Failure(TFetchOutcome::DownloadError, "too many redirections");
+                return Failure(TFetchOutcome::DownloadError,
+                               "more than " + std::to_string(MaxRedirections) + " redirections");
             if (Reply.Location.empty())
                 return Failure(TFetchOutcome::DownloadError,
-                               "redirection without Location, status " +
-                                   std::to_string(Reply.Status));
+                               StatusDetail(Reply) + " without a Location");
             std::string Next = ResolveLocation(Current, Reply.Location);
             if (Next.empty() ||
                 !(IsHttps(Next) || base::StartsWithIgnoringAsciiCase(Next, "http://")))
-                return Failure(TFetchOutcome::DownloadError, "unusable Location " + Reply.Location);
+                return Failure(TFetchOutcome::DownloadError,
+                               "redirection to an address that is not http:// or https://");
             Current = std::move(Next);
             continue;
         }
         if (Reply.Status < 200 || Reply.Status > 299)
-            return Failure(TFetchOutcome::DownloadError, "status " + std::to_string(Reply.Status));
+            return Failure(TFetchOutcome::DownloadError, StatusDetail(Reply));
 
         TFetchResult Result;
         Result.Outcome = TFetchOutcome::Fetched;
         Result.Body = std::move(Reply.Body);
+        Result.ContentType = MediaType(Curl.get());
         return Result;
     }
 }

@@ -19,8 +19,12 @@ enum class TFetchOutcome {
 
 struct TFetchResult {
     TFetchOutcome Outcome = TFetchOutcome::DownloadError;
+    // Decoded: a gzip, deflate, brotli or zstd body arrives as the page itself.
     std::string Body;
-    // What went wrong, for diagnostics only.
+    // The final reply's media type, lower case, without parameters ("application/pdf").
+    std::string ContentType;
+    // On failure, what the cause said: the status and reason ("HTTP 404 Not Found") or
+    // libcurl's text ("Failed to connect to ... Connection refused"). Never holds the address.
     std::string Detail;
 };
 
@@ -30,6 +34,8 @@ inline constexpr int MaxRedirections = 14;
 inline constexpr const char* DownloadAccept = "text/html, */*";
 inline constexpr const char* DownloadUserAgent = "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US)";
 
+// A failure inside libcurl's callbacks (out of memory, say) ends the transfer through libcurl's
+// abort path and is rethrown here once libcurl has returned.
 TFetchResult FetchUrl(const std::string& Url,
                       const TDownloadSettings& Settings = CurrentDownloadSettings());
 

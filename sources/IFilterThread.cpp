@@ -8,7 +8,8 @@
 namespace harvix {
 
 TIFilter::TIFilter(std::string FileName, TMemoryStream* Stream, TWindowHandle WindowHandle)
-    : WindowHandle(std::move(WindowHandle)), FileName(std::move(FileName)), Stream(Stream) {}
+    : TWorkerThread(WindowHandle, WM_FILTER_ERROR), WindowHandle(std::move(WindowHandle)),
+      FileName(std::move(FileName)), Stream(Stream) {}
 
 TIFilter::~TIFilter() {
     // The thread must be gone before the file is: wait here, not only in the base.

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <exception>
 
 namespace harvix {
 
-TWorkerThread::TWorkerThread() {
+TWorkerThread::TWorkerThread(TWindowHandle FailureTarget, int FailureMessage)
+    : FFailureTarget(std::move(FailureTarget)), FFailureMessage(FailureMessage) {
     connect(this, &QThread::finished, this, [this] {
         if (FFreeOnTerminate)
             deleteLater();
@@ -16,12 +18,19 @@ TWorkerThread::~TWorkerThread() {
     wait();
 }
 
+void TWorkerThread::ReportFailure(const QString& Detail) noexcept {
+    PostWindowMessage(FFailureTarget, FFailureMessage, Detail);
+}
+
 void TWorkerThread::run() {
+    // Nothing may leave run(): Qt ends the process then. What the body throws is reported to
+    // the window like any other failure of the work.
     try {
         Execute();
+    } catch (const std::exception& Failure) {
+        ReportFailure(QString::fromUtf8(Failure.what()));
     } catch (...) {
-        // A failure inside the body must not take the process down; the completion handler
-        // below still runs and finds whatever the body left.
+        ReportFailure(QStringLiteral("unknown failure"));
     }
     if (!OnTerminate)
         return;

@@ -3,6 +3,8 @@
 // (window) thread after the body has returned, while the worker waits for it.
 #pragma once
 
+#include "WindowMessages.h"
+
 #include <QThread>
 #include <functional>
 
@@ -11,7 +13,9 @@ namespace harvix {
 class TWorkerThread : public QThread {
     Q_OBJECT
 public:
-    TWorkerThread();
+    // A body that ends by an exception posts FailureMessage to FailureTarget, with the
+    // exception's text as its detail: no failure of a worker goes unseen.
+    TWorkerThread(TWindowHandle FailureTarget, int FailureMessage);
     ~TWorkerThread() override;
 
     // Free the object (on the main thread) once the thread has ended.
@@ -22,11 +26,16 @@ public:
     void Resume() { start(); }
 
 protected:
-    // The thread body. An exception leaving it ends the body; the completion handler still runs.
+    // The thread body. An exception leaving it ends the body and is reported as above; the
+    // completion handler still runs.
     virtual void Execute() = 0;
 
 private:
     void run() final;
+    void ReportFailure(const QString& Detail) noexcept;
+
+    const TWindowHandle FFailureTarget;
+    const int FFailureMessage;
     bool FFreeOnTerminate = false;
 };
 

@@ -6,6 +6,7 @@
 #include "LittleEndian.h"
 #include "Ole2Container.h"
 #include "PowerPointRecords.h"
+#include "RtfText.h"
 #include "WordBinaryText.h"
 
 #include <fstream>
@@ -105,8 +106,10 @@ com::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
 
 com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
     if (!HasOle2Signature(Path)) {
-        // Word opens RTF saved under a .doc name, and so does catdoc; anything else is not ours.
-        return StartsWith(Path, "{\\rtf") ? ReadWord(Path, Text) : com::FILTER_E_UNKNOWNFORMAT;
+        // Word opens RTF saved under a .doc name; the RTF reader keeps its footnotes, text
+        // boxes and links. Anything else is not ours.
+        return StartsWith(Path, "{\\rtf") ? ExtractRtfText(Path, Text)
+                                          : com::FILTER_E_UNKNOWNFORMAT;
     }
     const auto File = Ole2Container::OpenFile(Path);
     if (!File)

@@ -1,9 +1,13 @@
 // Typed addresses and the names derived from them: never a crash, and the results keep their
-// promises (an http(s) address, names that are safe to create).
+// promises (an http(s) address, names that are safe to create, a document's extension kept).
+// Also the names of folders found in the temporary folder, which the stale-folder sweep reads.
 #include "AsciiCase.h"
+#include "DocumentMediaTypes.h"
+#include "FileExtensions.h"
 #include "FileNameFromUrl.h"
 #include "NormalizeUrl.h"
 #include "SanitizeFileName.h"
+#include "StaleDownloadFolders.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +34,23 @@ bool StartsWithHttp(const std::string& S) {
     return Head.rfind("http://", 0) == 0 || Head.rfind("https://", 0) == 0;
 }
 
+void CheckSafeName(const std::string& Name) {
+    Check(!Name.empty() && Name.size() <= harvix::MaxFileNameLength);
+    Check(Name != "." && Name != "..");
+    for (char C : Name)
+        Check(InAlphabet(C));
+}
+
+// A saved page's name is the plain name, or a name that ends in a document's extension.
+void CheckSavedName(const std::string& Url, std::string_view MediaType) {
+    const std::string Name = harvix::SavedPageName(Url, MediaType);
+    CheckSafeName(Name);
+    if (Name == harvix::FileNameFromUrl(Url))
+        return;
+    const std::string Extension = harvix::ExtractFileExt(Name);
+    Check(harvix::IsDocumentExtension(Extension) || harvix::IsDocumentMediaExtension(Extension));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -44,10 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (char C : Clean)
         Check(InAlphabet(C));
 
-    const std::string Name = harvix::FileNameFromUrl(Url);
-    Check(!Name.empty() && Name.size() <= harvix::MaxFileNameLength);
-    Check(Name != "." && Name != "..");
-    for (char C : Name)
-        Check(InAlphabet(C));
+    CheckSafeName(harvix::FileNameFromUrl(Url));
+    CheckSafeName(harvix::FileNameFromUrl(Input));
+    CheckSavedName(Url, Input);
+    CheckSavedName(std::string(Input), "application/pdf");
+    CheckSavedName(Url, "message/rfc822");
+
+    // A name read as a download folder's is exactly the pattern, with its process id.
+    if (const pid_t Owner = harvix::DownloadFolderOwner(Input)) {
+        Check(Owner > 0 && Input.size() > 7);
+        Check(std::string(harvix::DownloadFolderPrefix) + std::to_string(Owner) +
+                  std::string(Input.substr(Input.size() - 7)) ==
+              Input);
+    }
     return 0;
 }

@@ -13,8 +13,16 @@
 #include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& Text, std::ostream* Out) {
+    *Out << '"' << Text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace harvix {
 namespace {
@@ -25,6 +33,7 @@ using test::TMessageSink;
 
 struct TOutcome {
     std::vector<int> Messages;
+    std::vector<QString> Details;
     std::string FileName;
     bool HandlerOnMainThread = false;
     bool Freed = false;
@@ -58,8 +67,10 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
         Outcome.Freed = Alive.isNull();
-        if (Sink)
+        if (Sink) {
             Outcome.Messages = Sink->Messages;
+            Outcome.Details = Sink->Details;
+        }
         return Outcome;
     }
 
@@ -87,16 +98,19 @@ TEST_F(DownloadThreadTest, FailuresArePostedOnce) {
     struct TCase {
         std::string Url;
         int Message;
+        QString Detail;
     };
     const TCase Cases[] = {
-        {Http.Url("/missing"), WM_DOWNLOAD_ERROR},
-        {"https://127.0.0.1:" + std::to_string(Http.Port()) + "/page.txt", WM_SSL_MISSING},
+        {Http.Url("/missing"), WM_DOWNLOAD_ERROR, "HTTP 404 Not Found"},
+        {"https://127.0.0.1:" + std::to_string(Http.Port()) + "/page.txt", WM_SSL_MISSING,
+         "libcurl has no TLS support"},
     };
     for (const TCase& Case : Cases) {
         TMessageSink Sink;
         const TOutcome Outcome = Run(Case.Url, &Sink);
         EXPECT_TRUE(Outcome.Freed) << Case.Url;
         EXPECT_EQ(Outcome.Messages, std::vector<int>{Case.Message}) << Case.Url;
+        EXPECT_EQ(Outcome.Details, std::vector<QString>{Case.Detail}) << Case.Url;
         EXPECT_EQ(Outcome.FileName, "") << Case.Url;
     }
     SetDownloadSettingsForTesting(TDownloadSettings());
@@ -122,6 +136,61 @@ TEST_F(DownloadThreadTest, WindowGoneBeforeTheFailureIsPosted) {
     while (Alive)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     SUCCEED();
+}
+
+// Any worker: what its body throws reaches the window as its failure message, with the text of
+// the failure as the detail, and the completion handler still runs.
+class TThrowingWorker final : public TWorkerThread {
+public:
+    TThrowingWorker(TWindowHandle Window, std::function<void()> Body)
+        : TWorkerThread(std::move(Window), WM_DOWNLOAD_ERROR), FBody(std::move(Body)) {}
+
+protected:
+    void Execute() override { FBody(); }
+
+private:
+    std::function<void()> FBody;
+};
+
+struct TUnrelated {}; // thrown by code that knows no std::exception
+
+TEST(WorkerThread, FailureEscapingTheBodyIsPostedNeverDropped) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> Body;
+        std::vector<int> Messages;
+        std::vector<QString> Details;
+    };
+    const TCase Cases[] = {
+        {"runtime_error",
+         [] { throw std::runtime_error("disk on fire"); },
+         {WM_DOWNLOAD_ERROR},
+         {"disk on fire"}},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, {WM_DOWNLOAD_ERROR}, {"std::bad_alloc"}},
+        {"not a std::exception",
+         [] { throw TUnrelated(); },
+         {WM_DOWNLOAD_ERROR},
+         {"unknown failure"}},
+        {"success", [] {}, {}, {}},
+    };
+    for (const TCase& Case : Cases) {
+        TMessageSink Sink;
+        auto* Worker = new TThrowingWorker(TWindowHandle(&Sink), Case.Body);
+        QPointer<TWorkerThread> Alive(Worker);
+        bool Completed = false;
+        Worker->SetFreeOnTerminate(true);
+        Worker->OnTerminate = [&](TWorkerThread*) { Completed = true; };
+        Worker->Resume();
+        QElapsedTimer Guard;
+        Guard.start();
+        while (Alive && Guard.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Completed) << Case.Name;
+        EXPECT_TRUE(Alive.isNull()) << Case.Name;
+        EXPECT_EQ(Sink.Messages, Case.Messages) << Case.Name;
+        EXPECT_EQ(Sink.Details, Case.Details) << Case.Name;
+    }
 }
 
 } // namespace

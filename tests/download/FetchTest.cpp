@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <sys/resource.h>
 
 namespace harvix {
 namespace {
 
+using test::Compressed;
 using test::TLocalServer;
 using test::TRawServer;
 using namespace std::chrono_literals;
@@ -89,8 +91,9 @@ protected:
             Reply.set_content("too late", "text/plain");
         });
         Routes.Get("/slow", [](const httplib::Request&, httplib::Response& Reply) {
-            // Ten pieces 300 ms apart: nearly three seconds in all.
-            Reply.set_chunked_content_provider("text/plain",
+            // Ten pieces 300 ms apart: nearly three seconds in all. Not a text type, which the
+            // server would compress and so hold back until the end.
+            Reply.set_chunked_content_provider("application/octet-stream",
                                                [Sent = 0](size_t, httplib::DataSink& Sink) mutable {
                                                    if (Sent == 10) {
                                                        Sink.done();
@@ -114,6 +117,26 @@ protected:
                     Sink.done();
                     return true;
                 });
+        });
+        Routes.Get("/gzip.html", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_header("Content-Encoding", "gzip");
+            Reply.set_content(Compressed("<p>gzip@example.org</p>"), "text/html");
+        });
+        Routes.Get("/deflate.html", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_header("Content-Encoding", "deflate");
+            Reply.set_content(Compressed("<p>deflate@example.org</p>", 15), "text/html");
+        });
+        // 4 MB of text that travels as a few kilobytes.
+        Routes.Get("/gzip-bomb.html", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_header("Content-Encoding", "gzip");
+            Reply.set_content(Compressed(std::string(4 << 20, ' ')), "text/html");
+        });
+        Routes.Get("/broken-gzip.html", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_header("Content-Encoding", "gzip");
+            Reply.set_content("this is not gzip at all", "text/html");
+        });
+        Routes.Get("/report", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_content("%PDF-1.4", "Application/PDF; charset=binary");
         });
         Routes.Get(R"(/bytes/(\d+))",
                    [](const httplib::Request& Request, httplib::Response& Reply) {
@@ -265,6 +288,104 @@ TEST_F(FetchTest, BodyOverTheLimitIsRefused) {
     Settings.MaxBodySize = 1000;
     EXPECT_EQ(FetchUrl(Http.Url("/bytes/1000"), Settings).Outcome, TFetchOutcome::Fetched);
     EXPECT_EQ(FetchUrl(Http.Url("/bytes/1001"), Settings).Outcome, TFetchOutcome::DownloadError);
+}
+
+TEST_F(FetchTest, CompressedPagesArriveDecoded) {
+    const std::pair<const char*, const char*> Cases[] = {
+        {"/gzip.html", "<p>gzip@example.org</p>"},
+        {"/deflate.html", "<p>deflate@example.org</p>"},
+    };
+    for (const auto& [Path, Page] : Cases) {
+        const TFetchResult Result = Fetch(Http.Url(Path));
+        ASSERT_EQ(Result.Outcome, TFetchOutcome::Fetched) << Path << ": " << Result.Detail;
+        EXPECT_EQ(Result.Body, Page) << Path;
+    }
+    // Offered, so that servers that compress only on request do so.
+    EXPECT_NE(Http.Requests().front().Headers.find("Accept-Encoding"),
+              Http.Requests().front().Headers.end());
+}
+
+TEST_F(FetchTest, BodyLimitCountsDecodedBytes) {
+    TDownloadSettings Settings = QuickSettings();
+    Settings.MaxBodySize = std::size_t{4} << 20;
+    const TFetchResult Whole = FetchUrl(Http.Url("/gzip-bomb.html"), Settings);
+    ASSERT_EQ(Whole.Outcome, TFetchOutcome::Fetched) << Whole.Detail;
+    EXPECT_EQ(Whole.Body.size(), std::size_t{4} << 20);
+
+    Settings.MaxBodySize = std::size_t{1} << 20;
+    const TFetchResult Refused = FetchUrl(Http.Url("/gzip-bomb.html"), Settings);
+    EXPECT_EQ(Refused.Outcome, TFetchOutcome::DownloadError);
+    EXPECT_EQ(Refused.Body, "");
+    EXPECT_EQ(Refused.Detail, "the page is larger than 1 MB");
+}
+
+TEST_F(FetchTest, BrokenCompressionIsADownloadError) {
+    const TFetchResult Result = Fetch(Http.Url("/broken-gzip.html"));
+    EXPECT_EQ(Result.Outcome, TFetchOutcome::DownloadError);
+    EXPECT_NE(Result.Detail, "");
+}
+
+TEST_F(FetchTest, MediaTypeOfTheFinalReply) {
+    EXPECT_EQ(Fetch(Http.Url("/report")).ContentType, "application/pdf");
+    EXPECT_EQ(Fetch(Http.Url("/chain/2")).ContentType, "text/plain");
+    EXPECT_EQ(Fetch(Http.Url("/page.html")).ContentType, "text/html");
+}
+
+TEST(FetchFailures, CompressedTransferEncodingIsDecoded) {
+    const std::string Body = Compressed("<p>transfer@example.org</p>");
+    TRawServer Server("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: " +
+                          std::to_string(Body.size()) + "\r\n\r\n" + Body,
+                      false);
+    const TFetchResult Result = FetchUrl(Server.Url("/t"), QuickSettings());
+    ASSERT_EQ(Result.Outcome, TFetchOutcome::Fetched) << Result.Detail;
+    EXPECT_EQ(Result.Body, "<p>transfer@example.org</p>");
+}
+
+TEST(FetchFailures, DetailsNameTheCause) {
+    TLocalServer Http;
+    Http.Routes().Get(
+        "/gone", [](const httplib::Request&, httplib::Response& Reply) { Reply.status = 404; });
+    Http.Routes().Get(
+        "/teapot", [](const httplib::Request&, httplib::Response& Reply) { Reply.status = 500; });
+    Http.Start();
+    TRawServer OddReason("HTTP/1.1 503 Back Soon, Really\r\nContent-Length: 0\r\n\r\n", false);
+    TRawServer NoReason("HTTP/1.1 502\r\nContent-Length: 0\r\n\r\n", false);
+    const std::string Closed = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x";
+
+    EXPECT_EQ(FetchUrl(Http.Url("/gone"), QuickSettings()).Detail, "HTTP 404 Not Found");
+    EXPECT_EQ(FetchUrl(Http.Url("/teapot"), QuickSettings()).Detail,
+              "HTTP 500 Internal Server Error");
+    EXPECT_EQ(FetchUrl(OddReason.Url("/x"), QuickSettings()).Detail, "HTTP 503 Back Soon, Really");
+    EXPECT_EQ(FetchUrl(NoReason.Url("/x"), QuickSettings()).Detail, "HTTP 502");
+    const std::string Refused = FetchUrl(Closed, QuickSettings()).Detail;
+    EXPECT_NE(Refused.find("Failed to connect to 127.0.0.1"), std::string::npos) << Refused;
+
+    // The address is the caller's to show: a detail never repeats it, credentials least.
+    TDownloadSettings NoTls = QuickSettings();
+    NoTls.SimulateNoTls = true;
+    for (const std::string& Url : {std::string("http://user:secret@[::1"),
+                                   std::string("https://user:secret@127.0.0.1:1/")}) {
+        const TFetchResult Result = FetchUrl(Url, NoTls);
+        EXPECT_NE(Result.Detail, "") << Url;
+        EXPECT_EQ(Result.Detail.find("secret"), std::string::npos) << Result.Detail;
+    }
+}
+
+TEST(FetchFailures, FailureInsideACallbackAbortsTheTransfer) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the process on a failed allocation instead of "
+                    "throwing std::bad_alloc";
+#endif
+    // A length no memory can hold: the body callback throws inside libcurl, which must not see
+    // the exception; the fetch reports it once libcurl has returned.
+    TRawServer Huge("HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775000\r\n\r\nabc", false);
+    TDownloadSettings Unlimited = QuickSettings();
+    Unlimited.MaxBodySize = std::numeric_limits<std::size_t>::max();
+    EXPECT_THROW(FetchUrl(Huge.Url("/x"), Unlimited), std::bad_alloc);
+    const TDownloadResult Download = DownloadPage(Huge.Url("/x"), Unlimited);
+    EXPECT_EQ(Download.Outcome, TFetchOutcome::DownloadError);
+    EXPECT_EQ(Download.Detail, "std::bad_alloc");
+    EXPECT_EQ(Download.FileName, "");
 }
 
 TEST(FetchFailures, NetworkFailuresAreDownloadErrors) {

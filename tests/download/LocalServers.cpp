@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace harvix::test {
 
@@ -155,6 +156,24 @@ int ClosedPort() {
     const int Port = BoundPort(Socket);
     close(Socket);
     return Port;
+}
+
+std::string Compressed(const std::string& Text, int WindowBits) {
+    z_stream Stream{};
+    if (deflateInit2(&Stream, Z_BEST_COMPRESSION, Z_DEFLATED, WindowBits, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string Out(deflateBound(&Stream, Text.size()), '\0');
+    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Text.data()));
+    Stream.avail_in = static_cast<uInt>(Text.size());
+    Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+    Stream.avail_out = static_cast<uInt>(Out.size());
+    const int Result = deflate(&Stream, Z_FINISH);
+    Out.resize(Stream.total_out);
+    deflateEnd(&Stream);
+    if (Result != Z_STREAM_END)
+        throw std::runtime_error("deflate");
+    return Out;
 }
 
 } // namespace harvix::test

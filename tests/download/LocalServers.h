@@ -74,4 +74,8 @@ private:
 // A port on 127.0.0.1 on which nothing listens.
 int ClosedPort();
 
+// Text as a server compresses it: gzip (WindowBits 31) or a zlib stream, which HTTP calls
+// deflate (15). Sent with the matching Content-Encoding.
+std::string Compressed(const std::string& Text, int WindowBits = 31);
+
 } // namespace harvix::test

@@ -103,6 +103,88 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"http://example.org/a/..", "index.html"}, TCase{"", "index.html"},
                     TCase{"http://example.org/...", "..."}));
 
+// A user name and password in the address never reach the saved file's name.
+INSTANTIATE_TEST_SUITE_P(
+    Credentials, FileNameFromUrlTest,
+    testing::Values(TCase{"http://user:secret@example.org", "example.org"},
+                    TCase{"http://user:secret@example.org:8080", "example.org_8080"},
+                    TCase{"http://user@example.org", "example.org"},
+                    TCase{"https://a@b:c@d@example.org?q=1", "example.org_q_1"},
+                    TCase{"http://user:secret@example.org/", "index.html"},
+                    TCase{"http://user:secret@example.org/page.html", "page.html"},
+                    TCase{"http://user:secret@example.org#top", "example.org_top"},
+                    // An "@" after the host is part of the page's name, as any other byte.
+                    TCase{"http://example.org/mail@x.html", "mail_x.html"},
+                    TCase{"http://example.org?to=a@b", "example.org_to_a_b"}));
+
+struct TSavedCase {
+    std::string Url;
+    std::string MediaType;
+    std::string Expected;
+};
+
+void PrintTo(const TSavedCase& Case, std::ostream* Out) {
+    *Out << "'" << Case.Url << "' as '" << Case.MediaType << "'";
+}
+
+class SavedPageNameTest : public testing::TestWithParam<TSavedCase> {};
+
+TEST_P(SavedPageNameTest, CarriesTheDocumentExtension) {
+    EXPECT_EQ(SavedPageName(GetParam().Url, GetParam().MediaType), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SavedPageNameTest,
+    testing::Values(
+        // The path names a document: its extension follows the cleaned name.
+        TSavedCase{"http://x/report.docx?download=1", "", "report.docx_download_1.docx"},
+        TSavedCase{"http://x/report.docx?download=1", "text/html", "report.docx_download_1.docx"},
+        TSavedCase{"http://x/a/report.pdf#page=2", "application/octet-stream",
+                   "report.pdf_page_2.pdf"},
+        TSavedCase{"http://x/report.pdf", "text/html", "report.pdf"},
+        TSavedCase{"http://x/deck.ppsx?v=3", "", "deck.ppsx_v_3.ppsx"},
+        TSavedCase{"http://x/notes.odt?x", "", "notes.odt_x.odt"},
+        TSavedCase{"http://x/letter.rtf?x", "", "letter.rtf_x.rtf"},
+        TSavedCase{"http://x/book.epub?x", "", "book.epub_x.epub"},
+        TSavedCase{"http://x/mail.eml?x", "", "mail.eml_x.eml"},
+        TSavedCase{"http://x/box.mbox?x", "", "box.mbox_x.mbox"},
+        // Else the server's media type names it.
+        TSavedCase{"http://x/download.php", "application/pdf", "download.php.pdf"},
+        TSavedCase{"http://x/get?id=7", "application/msword", "get_id_7.doc"},
+        TSavedCase{"http://x/f",
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "f.xlsx"},
+        TSavedCase{"http://x/f",
+                   "application/vnd.openxmlformats-officedocument.presentationml.presentation",
+                   "f.pptx"},
+        TSavedCase{"http://x/f", "application/vnd.ms-excel", "f.xls"},
+        TSavedCase{"http://x/f", "application/vnd.ms-powerpoint", "f.ppt"},
+        TSavedCase{"http://x/f", "application/vnd.oasis.opendocument.spreadsheet", "f.ods"},
+        TSavedCase{"http://x/f", "text/rtf", "f.rtf"},
+        TSavedCase{"http://x/f", "application/epub+zip", "f.epub"},
+        TSavedCase{"http://x/f", "message/rfc822", "f.eml"},
+        TSavedCase{"http://x/f", "application/mbox", "f.mbox"},
+        TSavedCase{"http://x/", "application/pdf", "index.html.pdf"},
+        // The loader's extensions are exact: ".PDF" is none, the media type decides.
+        TSavedCase{"http://x/REPORT.PDF", "application/pdf", "REPORT.PDF.pdf"},
+        TSavedCase{"http://x/report.pdf?", "application/pdf", "report.pdf_.pdf"},
+        TSavedCase{"http://x/file.pdf", "application/pdf", "file.pdf"},
+        // Pages keep their names exactly.
+        TSavedCase{"http://x/page.php?id=3&x=y", "text/html", "page.php_id_3_x_y"},
+        TSavedCase{"http://x/page.php?f=a.pdf", "text/html", "page.php_f_a.pdf"},
+        TSavedCase{"http://x/", "text/html", "index.html"},
+        TSavedCase{"http://x/data.json", "application/json", "data.json"},
+        TSavedCase{"http://x/report.PDF?x", "", "report.PDF_x"},
+        TSavedCase{"http://x.pdf", "", "x.pdf"},
+        TSavedCase{"http://u:p@x/get", "application/pdf", "get.pdf"}));
+
+TEST(SavedPageName, LongNamesKeepTheAppendedExtension) {
+    const std::string Url = "http://x/report.docx?q=" + std::string(400, 'a');
+    const std::string Name = SavedPageName(Url, "");
+    EXPECT_EQ(Name.size(), MaxFileNameLength);
+    EXPECT_EQ(Name.substr(Name.size() - 5), ".docx");
+    EXPECT_EQ(Name.substr(0, 16), "report.docx_q_aa");
+}
+
 TEST(FileNameFromUrl, ShortensLongNamesInFrontOfTheExtension) {
     const std::string Stem(400, 'a');
     const std::string Name = FileNameFromUrl("http://example.org/" + Stem + ".pdf");

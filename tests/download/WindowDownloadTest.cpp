@@ -55,6 +55,13 @@ protected:
         Routes.Get("/files/report.pdf", [](const httplib::Request&, httplib::Response& Reply) {
             Reply.set_content(test::MinimalPdf("Report from pdf@example.org"), "application/pdf");
         });
+        Routes.Get("/download.php", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_content(test::MinimalPdf("Report from pdf@example.org"), "application/pdf");
+        });
+        Routes.Get("/gzip.html", [](const httplib::Request&, httplib::Response& Reply) {
+            Reply.set_header("Content-Encoding", "gzip");
+            Reply.set_content(test::Compressed("<p>Packed for gzip@example.org</p>"), "text/html");
+        });
         Routes.Get(R"(/status/(\d+))",
                    [](const httplib::Request& Request, httplib::Response& Reply) {
                        Reply.status = std::stoi(Request.matches[1]);
@@ -215,14 +222,23 @@ TEST_F(WindowDownloadTest, LongestRedirectChainIsFollowed) {
     ExpectIdle();
 }
 
-class WindowDownloadFailureTest : public WindowDownloadTest,
-                                  public testing::WithParamInterface<const char*> {};
+struct TFailureCase {
+    const char* Address; // a path on the test server, "closed port" or typed text
+    const char* Detail;  // what the box's details begin with
+};
 
-TEST_P(WindowDownloadFailureTest, ShowsTheWebpageErrorAndEndsIdle) {
+void PrintTo(const TFailureCase& Case, std::ostream* Out) {
+    *Out << "'" << Case.Address << "'";
+}
+
+class WindowDownloadFailureTest : public WindowDownloadTest,
+                                  public testing::WithParamInterface<TFailureCase> {};
+
+TEST_P(WindowDownloadFailureTest, ShowsTheWebpageErrorWithItsCauseAndEndsIdle) {
     const std::size_t Before = SavedFiles();
     Form->Memo1->setPlainText("old text");
     Form->Memo2->setPlainText("old result");
-    const std::string Address = GetParam();
+    const std::string Address = GetParam().Address;
     const std::string Typed = Address.rfind("closed", 0) == 0
                                   ? "127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x"
                                   : (Address.front() == '/' ? this->Typed(Address) : Address);
@@ -230,6 +246,9 @@ TEST_P(WindowDownloadFailureTest, ShowsTheWebpageErrorAndEndsIdle) {
     EXPECT_EQ(BoxTexts(), QStringList{MsgWebpageError});
     EXPECT_EQ(MsgWebpageError, "An error occured while trying to access the webpage, please "
                                "check the address and internet connection.");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Detail.startsWith(QString::fromUtf8(GetParam().Detail)))
+        << Boxes[0].Detail.toStdString();
     EXPECT_EQ(Form->Memo1->toPlainText(), "");
     EXPECT_EQ(Form->Memo2->toPlainText(), "");
     EXPECT_FALSE(Form->ToolButton1->isEnabled());
@@ -237,9 +256,14 @@ TEST_P(WindowDownloadFailureTest, ShowsTheWebpageErrorAndEndsIdle) {
     EXPECT_EQ(SavedFiles(), Before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowDownloadFailureTest,
-                         testing::Values("/status/404", "/status/500", "/chain/15", "/stall",
-                                         "closed port", "   "));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowDownloadFailureTest,
+    testing::Values(TFailureCase{"/status/404", "HTTP 404 Not Found"},
+                    TFailureCase{"/status/500", "HTTP 500 Internal Server Error"},
+                    TFailureCase{"/chain/15", "more than 14 redirections"},
+                    TFailureCase{"/stall", "no data from the server for 1000 ms"},
+                    TFailureCase{"closed port", "Failed to connect to 127.0.0.1"},
+                    TFailureCase{"   ", "malformed address"}));
 
 TEST_F(WindowDownloadTest, HttpsWithoutTlsShowsTheSslBox) {
     TDownloadSettings NoTls = CurrentDownloadSettings();
@@ -249,6 +273,7 @@ TEST_F(WindowDownloadTest, HttpsWithoutTlsShowsTheSslBox) {
     Https.Start();
     ASSERT_NO_FATAL_FAILURE(OpenWebpage(QString::fromStdString(Https.Url("/page.html"))));
     EXPECT_EQ(BoxTexts(), QStringList{MsgSslMissing});
+    EXPECT_EQ(Boxes[0].Detail, "libcurl has no TLS support");
     EXPECT_EQ(MsgSslMissing,
               "SSL libraries are missing! Please install the libraries before loading SSL pages.");
     EXPECT_EQ(Form->Memo1->toPlainText(), "");
@@ -291,6 +316,9 @@ TEST_F(WindowDownloadTest, PageThatCannotBeSavedShowsTheWebpageError) {
     OpenWebpage(QString::fromStdString(Typed("/page.html")));
     setrlimit(RLIMIT_FSIZE, &Old);
     EXPECT_EQ(BoxTexts(), QStringList{MsgWebpageError});
+    // The system's own words for the failed write.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Detail.endsWith("File too large")) << Boxes[0].Detail.toStdString();
     EXPECT_EQ(Form->Memo1->toPlainText(), "");
     ExpectIdle();
 }
@@ -304,6 +332,28 @@ TEST_F(WindowDownloadTest, PdfGoesThroughTheDocumentReader) {
     ExpectIdle();
     // The reader deletes the file when it goes, just after its completion handler.
     EXPECT_TRUE(WaitFor([&] { return SavedFiles() == Before; }));
+}
+
+TEST_F(WindowDownloadTest, DocumentLinksWithAQueryGoThroughTheDocumentReader) {
+    // Named by the path's extension, or by the server's media type when the path has none.
+    for (const char* Path :
+         {"/files/report.pdf?download=1", "/files/report.pdf#page=1", "/download.php?id=7"}) {
+        Boxes.clear();
+        const std::size_t Before = SavedFiles();
+        ASSERT_NO_FATAL_FAILURE(OpenWebpage(QString::fromStdString(Typed(Path))));
+        EXPECT_TRUE(Boxes.empty()) << Path << ": " << BoxTexts().join("\n").toStdString();
+        EXPECT_TRUE(Form->Memo1->toPlainText().contains("Report from pdf@example.org"))
+            << Path << ": " << Form->Memo1->toPlainText().left(200).toStdString();
+        ExpectIdle();
+        EXPECT_TRUE(WaitFor([&] { return SavedFiles() == Before; })) << Path;
+    }
+}
+
+TEST_F(WindowDownloadTest, CompressedPageLandsDecoded) {
+    ASSERT_NO_FATAL_FAILURE(OpenWebpage(QString::fromStdString(Typed("/gzip.html"))));
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().join("\n").toStdString();
+    EXPECT_EQ(Form->Memo1->toPlainText(), "<p>Packed for gzip@example.org</p>");
+    ExpectIdle();
 }
 
 } // namespace

@@ -13,6 +13,10 @@ int main(int Argc, char** Argv) {
     const std::string Kind = Argv[1];
     const PluginInfo& Info = Kind == "pdf"     ? PdfPlugin
                              : Kind == "ooxml" ? OoxmlPlugin
+                             : Kind == "rtf"   ? RtfPlugin
+                             : Kind == "odf"   ? OdfPlugin
+                             : Kind == "epub"  ? EpubPlugin
+                             : Kind == "mail"  ? MailPlugin
                                                : LegacyPlugin;
     LoadedPlugin Plugin(Info);
     if (!Plugin.Loaded())

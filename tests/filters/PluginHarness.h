@@ -17,6 +17,10 @@ struct PluginInfo {
 extern const PluginInfo PdfPlugin;
 extern const PluginInfo OoxmlPlugin;
 extern const PluginInfo LegacyPlugin;
+extern const PluginInfo RtfPlugin;
+extern const PluginInfo OdfPlugin;
+extern const PluginInfo EpubPlugin;
+extern const PluginInfo MailPlugin;
 
 class LoadedPlugin {
 public:

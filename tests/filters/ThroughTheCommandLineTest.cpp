@@ -46,6 +46,44 @@ TEST(ThroughTheCommandLine, TheSameLetterInThreeFormatsCountsOnce) {
     EXPECT_EQ(Result.Out, "9\n");
 }
 
+TEST(ThroughTheCommandLine, ListsTheAddressesOfMailOpenDocumentRtfAndEpub) {
+    const std::filesystem::path Mail = std::filesystem::temp_directory_path() /
+                                       ("harvix-cli-" + std::to_string(getpid()) + ".eml");
+    std::ofstream(Mail)
+        << "From: Mail Sender <mail.sender@example.com>\n"
+           "Message-ID: <not.an.address@mail.example.com>\n"
+           "Content-Type: text/plain; charset=iso-8859-1\n"
+           "Content-Transfer-Encoding: base64\n\n"
+           "R3L832UgdG8gcmVhZGVyQGV4YW1wbGUub3Jn\n"; // "Grüße to reader@example.org"
+    const auto Result = harvix::testing::RunProcess(
+        HARVIX_EXTRACT_PATH,
+        {FixturePath("letter.odt"), FixturePath("crew.ods"), FixturePath("talk.odp"),
+         FixturePath("remarks.rtf"), FixturePath("remarks.epub"), Mail.string()});
+    std::filesystem::remove(Mail);
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Lines(Result.Out),
+              (std::set<std::string>{"body@example.com",        "editor@example.org",
+                                     "captain@example.org",     "table.cell@example.org",
+                                     "textbox@example.com",     "page.two@example.com",
+                                     "footnote@example.org",    "header@example.net",
+                                     "footer@example.net",      "alice@example.com",
+                                     "bob@example.org",         "sponsor@example.net",
+                                     "speaker@example.net",     "slide.one@example.com",
+                                     "results@example.org",     "notes@example.org",
+                                     "chair@example.org",       "deputy@example.org",
+                                     "secretary@example.org",   "cafe.owner@example.com",
+                                     "endnote@example.org",     "meeting.deleted@example.com",
+                                     "mail.sender@example.com", "reader@example.org"}));
+}
+
+TEST(ThroughTheCommandLine, TheSameLetterAsOpenDocumentAndRtfCountsOnce) {
+    const auto Result = harvix::testing::RunProcess(
+        HARVIX_EXTRACT_PATH, {"--count", FixturePath("letter.odt"), FixturePath("letter.ott"),
+                              FixturePath("letter-rtf.doc"), FixturePath("letter.docx")});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.Out, "9\n");
+}
+
 TEST(ThroughTheCommandLine, ADamagedDocumentFailsAloneWithTheParseMessage) {
     const std::filesystem::path Damaged = std::filesystem::temp_directory_path() /
                                           ("harvix-cli-" + std::to_string(getpid()) + ".pptx");

@@ -1,5 +1,6 @@
 // The plugins as the application finds them: the document reader resolves each extension
 // through the registry hive in the application folder and loads the plugin from filters/.
+#include "MailWriter.h"
 #include "PluginHarness.h"
 #include "ReadDocument.h"
 
@@ -57,13 +58,54 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"letter.doc", "letter.doc", {"table.cell@example.org", "Grüße"}},
         ReaderCase{"crew.xls", "crew.xls", {"bob@example.org"}},
         ReaderCase{"talk.ppt", "talk.ppt", {"slide.one@example.com"}},
-        ReaderCase{"talk.ppt", "talk.pps", {"results@example.org"}}));
+        ReaderCase{"talk.ppt", "talk.pps", {"results@example.org"}},
+        ReaderCase{"letter.odt", "letter.odt", {"editor@example.org", "footer@example.net"}},
+        ReaderCase{"letter.ott", "letter.ott", {"Captain\tcaptain@example.org"}},
+        ReaderCase{"crew.ods", "crew.ods", {"Bob\t\tbob@example.org"}},
+        ReaderCase{"talk.odp", "talk.odp", {"notes@example.org"}},
+        ReaderCase{"letter-rtf.doc", "letter.rtf", {"editor@example.org", "Grüße"}},
+        ReaderCase{"letter.epub", "letter.epub", {"footnote@example.org"}},
+        // RTF saved under a .doc name keeps its footnotes, text boxes and links.
+        ReaderCase{"letter-rtf.doc",
+                   "letter-rtf.doc",
+                   {"editor@example.org", "footnote@example.org", "textbox@example.com"}}));
+
+TEST(ThroughTheReaderMail, MessagesAndMailboxesAreReadByTheMailPlugin) {
+    const fs::path Folder =
+        fs::temp_directory_path() / ("harvix-reader-mail-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+    const std::string Message = "From: " + EncodedWord("Zoë") +
+                                " <zoe@example.com>\nMessage-ID: <id@mail.example.com>\n"
+                                "Content-Type: text/plain; charset=utf-8\n"
+                                "Content-Transfer-Encoding: quoted-printable\n\n" +
+                                QuotedPrintable("Grüße from body@example.org\n");
+    std::ofstream(Folder / "note.eml") << Message;
+    std::ofstream(Folder / "inbox.mbox") << "From x Mon Jan  1 00:00:00 2024\n" + Message +
+                                                "\nFrom x Mon Jan  1 00:00:01 2024\n" + Message;
+    for (const char* Name : {"note.eml", "inbox.mbox"}) {
+        // On a thread of its own that ends after the plugin is unloaded, as in the window.
+        std::string Text;
+        bool Done = false;
+        std::thread Reader([&] { Done = ReadDocumentText((Folder / Name).string(), Text); });
+        Reader.join();
+        ASSERT_TRUE(Done) << Name;
+        EXPECT_NE(Text.find("From: Zoë <zoe@example.com>\n"), std::string::npos) << Text;
+        EXPECT_NE(Text.find("Grüße from body@example.org\r\n"), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("id@mail"), std::string::npos) << Text;
+    }
+    std::ofstream(Folder / "unclosed.eml")
+        << "From: a@example.com\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nopen\n";
+    std::string Text;
+    EXPECT_FALSE(ReadDocumentText((Folder / "unclosed.eml").string(), Text));
+    fs::remove_all(Folder);
+}
 
 TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) {
     // The window reads on a worker thread that ends after the reader has unloaded the plugin;
     // nothing the plugin's libraries left on that thread may point into unloaded code.
     for (int Round = 0; Round < 3; ++Round) {
-        for (const char* Fixture : {"letter.docx", "talk.ppt", "letter.pdf", "letter.doc"}) {
+        for (const char* Fixture : {"letter.docx", "talk.ppt", "letter.pdf", "letter.doc",
+                                    "letter.odt", "letter.epub", "letter-rtf.doc"}) {
             std::string Text;
             bool Done = false;
             std::thread Reader([&] { Done = ReadDocumentText(FixturePath(Fixture), Text); });

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace harvix {
 namespace {
@@ -50,7 +51,10 @@ TEST_F(ThroughTheWindow, DocumentsOfEachPluginFillTheSourceView) {
                           Case{"letter.docx", "Captain\ncaptain@example.org\n"},
                           Case{"crew.xlsx", "Alice\talice@example.com\n"},
                           Case{"letter.doc", "Footnote reader footnote@example.org"},
-                          Case{"talk.ppt", "Slide contact slide.one@example.com\n"}}) {
+                          Case{"talk.ppt", "Slide contact slide.one@example.com\n"},
+                          Case{"letter.odt", "Captain\tcaptain@example.org"},
+                          Case{"remarks.rtf", "Café owner café@example.com"},
+                          Case{"letter.epub", "write to the editor editor@example.org"}}) {
         const QString Source = Open(C.Fixture);
         EXPECT_TRUE(Source.contains(QString::fromUtf8(C.Line))) << C.Fixture << "\n"
                                                                 << Source.toStdString();
@@ -67,6 +71,25 @@ TEST_F(ThroughTheWindow, ExtractListsTheAddressesOfAnOpenedDocument) {
                                 "results@example.org"})
         EXPECT_TRUE(List.contains(Address)) << Address;
     EXPECT_EQ(List.size(), 4);
+}
+
+TEST_F(ThroughTheWindow, AMailFileIsReadAndExtracted) {
+    const std::filesystem::path Mail = std::filesystem::temp_directory_path() /
+                                       ("harvix-window-" + std::to_string(getpid()) + ".eml");
+    std::ofstream(Mail) << "From: =?UTF-8?Q?Z=C3=B6e?= <zoe@example.com>\n"
+                           "Message-ID: <id.1@mail.example.com>\n"
+                           "Content-Type: text/plain; charset=utf-8\n"
+                           "Content-Transfer-Encoding: quoted-printable\n\n"
+                           "Write to soft.break=\n@example.org\n";
+    W().OpenInputFile(QString::fromStdString(Mail.string()), false);
+    EXPECT_TRUE(WaitIdle());
+    std::filesystem::remove(Mail);
+    EXPECT_TRUE(W().Memo1->toPlainText().contains(QString::fromUtf8("From: Zöe <zoe@example.com>")))
+        << W().Memo1->toPlainText().toStdString();
+    W().ToolButton1->click();
+    EXPECT_EQ(W().Memo2->toPlainText().split('\n', Qt::SkipEmptyParts),
+              (QStringList{"zoe@example.com", "soft.break@example.org"}));
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(ThroughTheWindow, AProtectedDocumentEndsInTheParseErrorBox) {

@@ -96,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(OpenFileTest, DialogOffersTheFourEntriesAndCancelChangesNothing) {
+TEST_F(OpenFileTest, DialogOffersItsEntriesAndCancelChangesNothing) {
     FillWindow();
     DialogAnswer.clear();
     W().ToolButton2->click();
@@ -104,8 +104,10 @@ TEST_F(OpenFileTest, DialogOffersTheFourEntriesAndCancelChangesNothing) {
     EXPECT_EQ(Dialogs[0].Kind, TFileDialog::TKind::Open);
     EXPECT_EQ(Dialogs[0].Filter,
               "All Supported Formats|*.txt;*.html;*.htm;*.xml;*.php;*.js;*.pdf;*.doc;*.xls;*.ppt;"
-              "*.pps;*.docx;*.xlsx;*.pptx;*.ppsx|Text/HTML|*.txt;*.html;*.htm;*.xml;*.php;*.js|"
-              "PDF|*.pdf|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx");
+              "*.pps;*.docx;*.xlsx;*.pptx;*.ppsx;*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub|"
+              "Text/HTML|*.txt;*.html;*.htm;*.xml;*.php;*.js|"
+              "PDF|*.pdf|Office Files|*.doc;*.xls;*.ppt;*.pps;*.docx;*.xlsx;*.pptx;*.ppsx|"
+              "Mail, OpenDocument, RTF, EPUB|*.eml;*.mbox;*.odt;*.ods;*.odp;*.rtf;*.epub");
     EXPECT_EQ(W().OpenDialog1->FilterIndex, 1);
     ExpectWindowUnchanged();
     EXPECT_TRUE(Boxes.empty());

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -31,6 +33,42 @@ TEST_F(MessageBoxTest, EachKindHasItsCaptionAndIcon) {
     EXPECT_EQ(Boxes[2].Caption, "Harvix");
     EXPECT_EQ(Boxes[2].Icon, TMessageIcon::Error);
     EXPECT_EQ(Boxes[2].Text, "Unable to write to /x/config.ini.");
+}
+
+TEST_F(MessageBoxTest, DetailsAreRecordedWithTheUnchangedText) {
+    ErrorBox(QStringLiteral("Error creating file!"), QStringLiteral("HTTP 404 Not Found"));
+    ErrorBox(QStringLiteral("Error creating file!"));
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text, "Error creating file!");
+    EXPECT_EQ(Boxes[0].Detail, "HTTP 404 Not Found");
+    EXPECT_EQ(Boxes[1].Detail, "");
+}
+
+// Without an interceptor the real box is shown; the test answers it as a user would.
+TEST(MessageBoxShown, DetailsAreTheBoxsDetailedText) {
+    struct TSeen {
+        QString Text;
+        QString Detail;
+        bool Found = false;
+    };
+    auto ShowAndRead = [](const QString& Detail) {
+        TSeen Seen;
+        QTimer::singleShot(0, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Seen = {Box->text(), Box->detailedText(), true};
+                Box->done(QMessageBox::Ok);
+            }
+        });
+        ErrorBox(QStringLiteral("An error occured"), Detail);
+        return Seen;
+    };
+    const TSeen With = ShowAndRead(QStringLiteral("Failed to connect: Connection refused"));
+    ASSERT_TRUE(With.Found);
+    EXPECT_EQ(With.Text, "An error occured");
+    EXPECT_EQ(With.Detail, "Failed to connect: Connection refused");
+    const TSeen Without = ShowAndRead(QString());
+    ASSERT_TRUE(Without.Found);
+    EXPECT_EQ(Without.Detail, "");
 }
 
 TEST(ApplicationErrorText, FullStopOnlyAfterCharactersAboveIt) {
@@ -66,6 +104,19 @@ TEST(MessageBoxLog, SecondProcessBoxesGoToTheLogFile) {
     QFile Log(LogPath);
     ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
     EXPECT_EQ(Log.readAll(), "Warning|warning|Harvix is already running !\n");
+}
+
+TEST(MessageBoxLog, DetailsFollowOnTheSameLine) {
+    QTemporaryDir Folder;
+    const QString LogPath = Folder.filePath(QStringLiteral("boxes.log"));
+    qputenv("HARVIX_MESSAGE_LOG", QFile::encodeName(LogPath));
+    ErrorBox(QStringLiteral("Page error"), QStringLiteral("first line\r\nsecond line"));
+    ErrorBox(QStringLiteral("No details"));
+    qunsetenv("HARVIX_MESSAGE_LOG");
+    QFile Log(LogPath);
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Log.readAll(),
+              "Error|error|Page error|first line  second line\nError|error|No details\n");
 }
 
 } // namespace

@@ -364,7 +364,8 @@ TEST_F(WindowTest, HelpOpensTheProductPage) {
 // Runs until it is asked to stop; the flag outlives the worker, which frees itself.
 class TWaitingWorker final : public TWorkerThread {
 public:
-    explicit TWaitingWorker(std::atomic<bool>& SawStop) : FSawStop(SawStop) {}
+    explicit TWaitingWorker(std::atomic<bool>& SawStop)
+        : TWorkerThread(nullptr, WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
 
 protected:
     void Execute() override {

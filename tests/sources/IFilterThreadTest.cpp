@@ -107,6 +107,9 @@ TEST_F(IFilterThreadTest, WindowGoneBeforeTheFailureIsNoHarm) {
 // The base: a body that throws still ends in the completion handler, on the main thread.
 TEST(WorkerThread, FailingBodyStillCompletesAndFreesItself) {
     class TThrowing final : public TWorkerThread {
+    public:
+        TThrowing() : TWorkerThread(nullptr, WM_FILTER_ERROR) {}
+
     protected:
         void Execute() override { throw std::runtime_error("body failed"); }
     };

@@ -162,6 +162,12 @@ TEST(FileExtensions, TablesAreExactAndCaseSensitive) {
         {"show.ppsx", ".ppsx", true, true},       {"/a.b/README", "", false, false},
         {"archive.tar.pdf", ".pdf", true, false}, {"page.html", ".html", false, false},
         {"trailingdot.", ".", false, false},      {"x.pdfx", ".pdfx", false, false},
+        {"minutes.odt", ".odt", true, false},     {"crew.ods", ".ods", true, false},
+        {"talk.odp", ".odp", true, false},        {"form.ott", ".ott", true, false},
+        {"sheet.ots", ".ots", true, false},       {"deck.otp", ".otp", true, false},
+        {"letter.rtf", ".rtf", true, false},      {"book.epub", ".epub", true, false},
+        {"note.eml", ".eml", true, false},        {"inbox.mbox", ".mbox", true, false},
+        {"LETTER.RTF", ".RTF", false, false},     {"notes.txt", ".txt", false, false},
     };
     for (const auto& Case : Cases) {
         const std::string Extension = ExtractFileExt(Case.Path);

@@ -1,0 +1,48 @@
+#include "DocumentMediaTypes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace harvix {
+namespace {
+
+struct TDocumentType {
+    std::string_view MediaType;
+    std::string_view Extension;
+};
+
+constexpr std::array<TDocumentType, 17> DocumentTypes = {{
+    {"application/pdf", ".pdf"},
+    {"application/x-pdf", ".pdf"},
+    {"application/msword", ".doc"},
+    {"application/vnd.ms-excel", ".xls"},
+    {"application/vnd.ms-powerpoint", ".ppt"},
+    {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", ".docx"},
+    {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ".xlsx"},
+    {"application/vnd.openxmlformats-officedocument.presentationml.presentation", ".pptx"},
+    {"application/vnd.openxmlformats-officedocument.presentationml.slideshow", ".ppsx"},
+    {"application/vnd.oasis.opendocument.text", ".odt"},
+    {"application/vnd.oasis.opendocument.spreadsheet", ".ods"},
+    {"application/vnd.oasis.opendocument.presentation", ".odp"},
+    {"application/rtf", ".rtf"},
+    {"text/rtf", ".rtf"},
+    {"application/epub+zip", ".epub"},
+    {"message/rfc822", ".eml"},
+    {"application/mbox", ".mbox"},
+}};
+
+} // namespace
+
+std::string_view DocumentExtensionOfMediaType(std::string_view MediaType) {
+    const auto Found =
+        std::find_if(DocumentTypes.begin(), DocumentTypes.end(),
+                     [&](const TDocumentType& Type) { return Type.MediaType == MediaType; });
+    return Found == DocumentTypes.end() ? std::string_view() : Found->Extension;
+}
+
+bool IsDocumentMediaExtension(std::string_view Extension) {
+    return std::any_of(DocumentTypes.begin(), DocumentTypes.end(),
+                       [&](const TDocumentType& Type) { return Type.Extension == Extension; });
+}
+
+} // namespace harvix

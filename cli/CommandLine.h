@@ -7,12 +7,27 @@
 
 namespace harvix::cli {
 
-enum class TOutputMode { List, Outlook, Count };
+enum class TOutputFormat { List, Outlook, Count, Csv, Json, Domains };
+
+enum class TTopLevelRule {
+    Classic,      // two characters or one of the eleven names, as in the window
+    PublicSuffix, // a top-level domain of the Public Suffix List
+};
 
 struct TCommandLine {
-    TOutputMode Mode = TOutputMode::List;
+    TOutputFormat Format = TOutputFormat::List;
     bool Help = false;
-    // Files, URLs or "-" for standard input; never empty after parsing.
+    bool Version = false;
+    bool Recursive = false;
+    bool Merge = false;
+    // Threads; 0 until parsed, then at least 1 (the machine's cores unless given).
+    unsigned Jobs = 0;
+    TTopLevelRule TopLevel = TTopLevelRule::Classic;
+    // Empty: standard output.
+    std::string OutputFile;
+    std::string ReportFile;
+    // Files, folders, URLs or "-" for standard input (shards with --merge); never empty after
+    // parsing.
     std::vector<std::string> Inputs;
 };
 
@@ -20,6 +35,10 @@ struct TCommandLine {
 std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Args,
                                              std::string& Error);
 
+// Every option with one line each.
+std::string HelpText();
+// The short form shown after a usage error.
 extern const char* const UsageText;
+extern const char* const VersionText;
 
 } // namespace harvix::cli

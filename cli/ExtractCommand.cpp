@@ -1,32 +1,59 @@
 #include "ExtractCommand.h"
 
+#include "AtomicFile.h"
+#include "BatchRun.h"
 #include "CommandLine.h"
-#include "Harvix.h"
-#include "InputSources.h"
-#include "Lines.h"
+#include "ProgressLine.h"
+#include "PublicSuffixTld.h"
+#include "ResultWriters.h"
+#include "ShardMerge.h"
 
-#include <deque>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace harvix::cli {
 
 namespace {
 
-void WriteResult(THarvix& Engine, TOutputMode Mode, std::FILE* Out) {
-    std::string Text;
-    if (Mode == TOutputMode::Count) {
-        Text = std::to_string(Engine.Count()) + "\n";
-    } else {
-        const char* Separator = Mode == TOutputMode::Outlook ? "; " : "\n";
-        for (std::string_view Address : Engine.Addresses()) {
-            if (!Text.empty())
-                Text += Separator;
-            Text += Address;
+// Standard output, or a file replaced whole; false after saying why on Err.
+bool WriteOutput(const std::string& Path, const std::string& Bytes, std::FILE* Out,
+                 std::FILE* Err) {
+    if (Path.empty() || Path == "-") {
+        std::fwrite(Bytes.data(), 1, Bytes.size(), Out);
+        if (std::fflush(Out) != 0 || std::ferror(Out)) {
+            std::fprintf(Err, "harvix-extract: standard output: %s\n", std::strerror(errno));
+            return false;
         }
-        if (!Text.empty())
-            Text += "\n";
+        return true;
     }
-    std::fwrite(Text.data(), 1, Text.size(), Out);
-    std::fflush(Out);
+    if (const int Error = base::WriteFileAtomically(Path, Bytes); Error != 0) {
+        std::fprintf(Err, "harvix-extract: %s: %s\n", Path.c_str(), std::strerror(Error));
+        return false;
+    }
+    return true;
+}
+
+std::optional<TBatchResult> Extract(const TCommandLine& Command, std::FILE* Err) {
+    TBatchOptions Options;
+    Options.Inputs = Command.Inputs;
+    Options.Recursive = Command.Recursive;
+    Options.Jobs = Command.Jobs;
+    if (Command.TopLevel == TTopLevelRule::PublicSuffix) {
+        std::string Error;
+        Options.IsTopLevelDomain = LoadPublicSuffixTest(Error);
+        if (!Options.IsTopLevelDomain) {
+            std::fprintf(Err, "harvix-extract: --tld=public-suffix: %s\n", Error.c_str());
+            return std::nullopt;
+        }
+    }
+    TProgressLine Progress(Err);
+    TProgressSink Sink;
+    if (Progress.Active())
+        Sink = [&Progress](const TProgress& Now) { Progress.Show(Now); };
+    TBatchResult Result = RunBatch(Options, Sink, Progress.Messages());
+    Progress.Finish();
+    return Result;
 }
 
 } // namespace
@@ -39,30 +66,30 @@ int RunExtract(const std::vector<std::string>& Args, std::FILE* Out, std::FILE* 
         return ExitUsage;
     }
     if (Command->Help) {
-        std::fputs(UsageText, Out);
+        std::fputs(HelpText().c_str(), Out);
+        return ExitOk;
+    }
+    if (Command->Version) {
+        std::fprintf(Out, "%s\n", VersionText);
         return ExitOk;
     }
 
-    // Every input stays in memory (mapped where it can be) until the one engine has read all
-    // of them, so that a repeat across inputs counts once.
-    std::deque<TInputText> Texts;
-    std::deque<TTextLines> Lines;
-    TChainedLines AllLines;
-    bool AnyFailed = false;
-    for (const std::string& Input : Command->Inputs) {
-        TInputText& Text = Texts.emplace_back();
-        const TInputResult Result = ReadInput(Input, Text);
-        if (!Result.Ok) {
-            std::fprintf(Err, "harvix-extract: %s: %s\n", Input.c_str(), Result.Message.c_str());
-            AnyFailed = true;
-            continue;
-        }
-        AllLines.Add(Lines.emplace_back(Text.Text()));
+    // A merge with a damaged shard writes nothing: its result would be wrong.
+    std::optional<TBatchResult> Result;
+    try {
+        Result = Command->Merge ? MergeShards(Command->Inputs, Err) : Extract(*Command, Err);
+    } catch (const std::bad_alloc&) {
+        std::fputs("harvix-extract: out of memory\n", Err);
+        return ExitInputFailed;
     }
+    if (!Result)
+        return ExitInputFailed;
 
-    THarvix Engine(AllLines);
-    WriteResult(Engine, Command->Mode, Out);
-    return AnyFailed ? ExitInputFailed : ExitOk;
+    bool Written =
+        WriteOutput(Command->OutputFile, FormatResult(*Result, Command->Format), Out, Err);
+    if (!Command->ReportFile.empty())
+        Written = WriteOutput(Command->ReportFile, FormatReport(*Result), Out, Err) && Written;
+    return Result->AnyFailed || !Written ? ExitInputFailed : ExitOk;
 }
 
 } // namespace harvix::cli

@@ -30,8 +30,12 @@ TInputResult ReadPlainFile(const std::string& Path, TInputText& Text) {
 // PDF and Office documents: the window's document reader, run on this thread.
 TInputResult ReadDocumentFile(const std::string& Path, TInputText& Text) {
     std::string Document;
-    if (!ReadDocumentText(Path, Document))
-        return {false, MsgParseError};
+    const TDocumentRead Read = ReadDocumentChunks(Path, [&Document](std::string_view Piece) {
+        Document.append(Piece);
+        return true;
+    });
+    if (!Read.Ok)
+        return {false, std::string(MsgParseError) + " (" + Read.Detail + ")"};
     Text.Assign(std::move(Document));
     return {true, {}};
 }

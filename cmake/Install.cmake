@@ -15,3 +15,11 @@ function(harvix_install_program target)
     message(STATUS \"Installing: \${bindir}/${target} -> \${target}\")
   ")
 endfunction()
+
+# A command's manual page and bash completion, where man and bash-completion look for them.
+function(harvix_install_command_docs command)
+  cmake_parse_arguments(DOC "" "MAN_PAGE;COMPLETION" "" ${ARGN})
+  install(FILES ${DOC_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${DOC_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME ${command})
+endfunction()

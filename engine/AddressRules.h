@@ -4,6 +4,7 @@
 #include "AsciiCase.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 namespace harvix {
@@ -24,8 +25,15 @@ constexpr bool IsJoiner(unsigned char C) {
     return C == '+' || C == '-' || C == '.' || C == '_';
 }
 
+// Decides whether a top-level label (as it stands, any letter case) makes a candidate an
+// address, in place of the built-in rule; the caller brings any list it needs, the engine
+// reads none.
+using TTopLevelDomainTest = std::function<bool(std::string_view Label)>;
+
 bool IsKnownTopLevelDomain(std::string_view Label);
-// The candidate unchanged when it is accepted, else empty.
-std::string_view ValidateAddress(std::string_view Candidate);
+// The candidate unchanged when it is accepted, else empty. Without a test the label must be
+// two characters long or one of TopLevelDomains.
+std::string_view ValidateAddress(std::string_view Candidate,
+                                 const TTopLevelDomainTest* IsTopLevel = nullptr);
 
 } // namespace harvix

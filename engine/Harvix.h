@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AddressArena.h"
+#include "AddressRules.h"
 #include "Lines.h"
 
 #include <cstdint>
@@ -20,7 +21,8 @@ struct TEmailEntry {
 
 class THarvix {
 public:
-    explicit THarvix(const TLines& Lines);
+    // An empty IsTopLevel keeps the built-in top-level rule.
+    explicit THarvix(const TLines& Lines, TTopLevelDomainTest IsTopLevel = {});
     THarvix(const THarvix&) = delete;
     THarvix& operator=(const THarvix&) = delete;
     ~THarvix() = default;
@@ -42,6 +44,7 @@ private:
     void BuildList();
     std::u16string BuildOutlookText() const;
 
+    TTopLevelDomainTest FIsTopLevel;
     TAddressArena FArena;
     std::vector<TEmailEntry> FEntries;
     std::vector<std::string_view> FDisplayList;
@@ -50,6 +53,7 @@ private:
 
 // The address found around the "@" at AtPos (0-based) of Line, with its letters as they stand
 // (a view into Line), or empty when the candidate there is rejected.
-std::string_view ExtractAddressAt(std::string_view Line, std::size_t AtPos);
+std::string_view ExtractAddressAt(std::string_view Line, std::size_t AtPos,
+                                  const TTopLevelDomainTest* IsTopLevel = nullptr);
 
 } // namespace harvix

@@ -32,14 +32,16 @@ bool SystemBeep() {
     Display* X = X11Display();
     if (!X)
         return true;
-    unsigned int Enabled = 0;
-    XkbDescPtr Keyboard = XkbGetKeyboard(X, XkbControlsMask, XkbUseCoreKbd);
+    // The enabled controls come only with a controls request; a keyboard description asked
+    // for with the controls mask alone leaves them unread.
+    XkbDescPtr Keyboard = XkbAllocKeyboard();
     if (!Keyboard)
         return true;
-    if (Keyboard->ctrls)
-        Enabled = Keyboard->ctrls->enabled_ctrls;
-    XkbFreeKeyboard(Keyboard, XkbControlsMask, True);
-    return (Enabled & XkbAudibleBellMask) != 0;
+    bool On = true;
+    if (XkbGetControls(X, XkbAllControlsMask, Keyboard) == Success && Keyboard->ctrls)
+        On = (Keyboard->ctrls->enabled_ctrls & XkbAudibleBellMask) != 0;
+    XkbFreeKeyboard(Keyboard, XkbAllComponentsMask, True);
+    return On;
 }
 
 void SetSystemBeep(bool On) {

@@ -13,7 +13,9 @@ using DWORD = std::uint32_t;
 using LCID = std::uint32_t;
 using WCHAR = char16_t;
 
-constexpr HRESULT MakeResult(std::uint32_t Value) { return static_cast<HRESULT>(Value); }
+constexpr HRESULT MakeResult(std::uint32_t Value) {
+    return static_cast<HRESULT>(Value);
+}
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
@@ -34,9 +36,15 @@ inline constexpr HRESULT FILTER_E_NO_VALUES = MakeResult(0x80041706);
 inline constexpr HRESULT FILTER_S_LAST_TEXT = MakeResult(0x00041709);
 inline constexpr HRESULT FILTER_E_PASSWORD = MakeResult(0x8004170B);
 inline constexpr HRESULT FILTER_E_UNKNOWNFORMAT = MakeResult(0x8004170C);
+// The document would expand far beyond its file: a filter's answer to a zip bomb.
+inline constexpr HRESULT FILTER_E_TOO_BIG = MakeResult(0x80041730);
 
-constexpr bool Succeeded(HRESULT Result) { return Result >= 0; }
-constexpr bool Failed(HRESULT Result) { return Result < 0; }
+constexpr bool Succeeded(HRESULT Result) {
+    return Result >= 0;
+}
+constexpr bool Failed(HRESULT Result) {
+    return Result < 0;
+}
 
 struct GUID {
     std::uint32_t Data1;

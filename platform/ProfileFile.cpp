@@ -1,6 +1,9 @@
 #include "ProfileFile.h"
 
 #include "AsciiCase.h"
+#include "AtomicFile.h"
+#include "FileIO.h"
+#include "UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -162,22 +165,22 @@ bool ReadWhole(const std::string& Path, std::string& Content, bool& Exists) {
     return true;
 }
 
+// In place, for a file the user may write in a folder where no new file can be made: the only
+// way such a file can keep its values, at the old risk of a cut file when the write fails.
+bool WriteInPlace(const std::string& Path, std::string_view Content) {
+    const base::UniqueFd File(::open(Path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    return File && base::WriteAll(File.Get(), Content) && ::fsync(File.Get()) == 0;
+}
+
+// A new file beside the old one, renamed over it: a write that fails part-way (a full disk, a
+// quota, a size limit) leaves the old file whole.
 bool WriteWhole(const std::string& Path, std::string_view Content) {
-    const int File = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (File < 0)
-        return false;
-    std::size_t Done = 0;
-    while (Done < Content.size()) {
-        const ssize_t Written = ::write(File, Content.data() + Done, Content.size() - Done);
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0) {
-            ::close(File);
-            return false;
-        }
-        Done += static_cast<std::size_t>(Written);
-    }
-    return ::close(File) == 0;
+    const int Error = base::WriteFileAtomically(Path, Content);
+    if (Error == 0)
+        return true;
+    if ((Error == EACCES || Error == EPERM) && ::access(Path.c_str(), W_OK) == 0)
+        return WriteInPlace(Path, Content);
+    return false;
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 //
 // Writing replaces the value of the key's first line in place, or adds the key at the end of
 // the section, or adds the section at the end of the file; every other byte of the file stays
-// as it was. New lines take the file's own line break.
+// as it was. New lines take the file's own line break. The new text goes to a new file that is
+// renamed over the old one, so a write that fails leaves the old file whole.
 #pragma once
 
 #include <cstddef>

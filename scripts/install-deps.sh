@@ -9,7 +9,7 @@ packages=(
   libpoppler-cpp-dev poppler-utils libzip-dev libxml2-dev libgsf-1-dev catdoc
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libabsl-dev
   ripgrep
-  libcli11-dev libmagic-dev libarchive-dev libgmime-3.0-dev libutf8proc-dev libpsl-dev publicsuffix
+  libcli11-dev nlohmann-json3-dev libmagic-dev libarchive-dev libgmime-3.0-dev libutf8proc-dev libpsl-dev publicsuffix
   parallel xvfb xdotool x11-xserver-utils
 )
 

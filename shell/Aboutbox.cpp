@@ -57,7 +57,7 @@ TAboutform::TAboutform(QWidget* Parent) : QDialog(Parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 128, 128);
     Image1->setScaledContents(true);
-    Image1->setPixmap(ProductPicture(128));
+    Image1->setPixmap(ProductPicture(128, devicePixelRatioF()));
     Image1->setAttribute(Qt::WA_TranslucentBackground);
 
     Label1 = MakeLabel(this, "Label1", QRect(144, 20, 177, 89));
@@ -68,7 +68,8 @@ TAboutform::TAboutform(QWidget* Parent) : QDialog(Parent) {
     QFont LinkFont = LabelFont();
     LinkFont.setUnderline(true);
     Label2->setFont(LinkFont);
-    Label2->setStyleSheet(QStringLiteral("color: blue;"));
+    // The palette's link colour: blue on a light theme, readable on a dark one.
+    Label2->setForegroundRole(QPalette::Link);
     Label2->setText(QString::fromLatin1(SupportAddress));
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->installEventFilter(this);
@@ -111,6 +112,8 @@ QString TAboutform::ReadFileVersion() {
 }
 
 void TAboutform::FormShow() {
+    // For the screen the box is shown on, which may differ from the one it was made on.
+    Image1->setPixmap(ProductPicture(128, devicePixelRatioF()));
     QString Text = AboutText;
     Text.replace(QLatin1String("[version]"), ReadFileVersion());
     Label1->setText(Text);

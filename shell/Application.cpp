@@ -8,7 +8,7 @@ namespace harvix {
 THarvixApplication::THarvixApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setDesktopFileName(QStringLiteral("harvix"));
-    setWindowIcon(QIcon(ProductPicture(128)));
+    setWindowIcon(ProductIcon());
 }
 
 bool THarvixApplication::notify(QObject* Receiver, QEvent* Event) {

@@ -1,4 +1,5 @@
-// The tool buttons' 24 x 24 glyphs (own artwork) and the product picture.
+// The tool buttons' 24 x 24 glyphs (own artwork) and the product picture, drawn from their
+// SVGs for the screen's device pixel ratio (sharp at 150 % and 200 %, not scaled up from 1x).
 #pragma once
 
 #include <QIcon>
@@ -23,9 +24,12 @@ inline constexpr int GlyphSize = 24;
 
 // The glyph at Index of the image lists; a disabled button shows the very same picture.
 QIcon GlyphIcon(int Index);
-QPixmap GlyphPixmap(int Index);
+// GlyphSize x GlyphSize logical pixels, drawn at Ratio device pixels per pixel.
+QPixmap GlyphPixmap(int Index, qreal Ratio = 1.0);
 
-// The product picture, Size x Size pixels, transparent background.
-QPixmap ProductPicture(int Size);
+// The product picture, Size x Size logical pixels at Ratio, transparent background.
+QPixmap ProductPicture(int Size, qreal Ratio = 1.0);
+// The product picture at any size, for the window icon.
+QIcon ProductIcon();
 
 } // namespace harvix

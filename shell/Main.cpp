@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Aboutbox.h"
+#include "AppFolder.h"
 #include "BeepSwitch.h"
 #include "FileDialog.h"
 #include "Glyphs.h"
@@ -30,8 +31,10 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <string_view>
+#include <utility>
 
 namespace harvix {
 
@@ -55,8 +58,8 @@ constexpr int SplitterMinimum = 100;
 constexpr int SplitterWidth = 3;
 constexpr int LabelWidth = 120;
 
-constexpr const char* ProductPageUrl =
-    "http://www.harvix.example/products/harvixlinks.php?page=info";
+// Installed with the program, so it describes this build and needs no network.
+constexpr const char* HelpPage = "help/index.html";
 
 // Toolbars without spacing, margins or handle, so the buttons sit at exact 31-pixel steps.
 QToolBar* MakeToolBar(QWidget* Parent, const char* Name) {
@@ -289,6 +292,10 @@ void TForm1::ConnectHandlers() {
                              static_cast<QWidget*>(Memo2), static_cast<QWidget*>(Memo3)})
         Watched->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
+    // Whatever changed the text (typing, paste, drop, undo, cut, a loaded file).
+    connect(Memo1, &QPlainTextEdit::textChanged, this,
+            [this] { RunGuarded([this] { UpdateExtractButton(); }); });
+    SetUpKeyboard();
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
@@ -319,6 +326,9 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TForm1::event(QEvent* Event) {
+    // A key held while the window goes inactive is released elsewhere: the beep comes back now.
+    if (Event->type() == QEvent::WindowDeactivate)
+        RunGuarded([this] { FormKeyUp(nullptr); });
     if (Event->type() >= QEvent::User) {
         switch (TWindowMessageEvent::MessageOf(Event)) {
         case WM_FILTER_ERROR:
@@ -339,7 +349,9 @@ bool TForm1::event(QEvent* Event) {
 
 void TForm1::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
-    RunGuarded([this] { FormShow(); });
+    // Once: a restore from minimised must not move the focus again.
+    if (!std::exchange(FShown, true))
+        RunGuarded([this] { FormShow(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* Event) {
@@ -364,6 +376,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormDestroy() {
+    // Closed by a shortcut while its keys were down: the beep must not stay off.
+    FormKeyUp(nullptr);
     // The settings first; leaving the clipboard must happen even when writing them failed.
     RunGuarded([this] { SaveSettings(); });
     LeaveClipboard();
@@ -528,7 +542,7 @@ void TForm1::ToolButton10Click() {
 }
 
 void TForm1::ToolButton12Click() {
-    OpenUrl(QString::fromLatin1(ProductPageUrl));
+    OpenUrl(QUrl::fromLocalFile(ApplicationFolder() + QLatin1String(HelpPage)).toString());
 }
 
 } // namespace harvix

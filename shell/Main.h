@@ -2,7 +2,8 @@
 //
 // The window is split over several files, one job each: Main.cpp (controls, layout, states,
 // Extract, save, keys, resize), MainClipboard.cpp, MainSettings.cpp, MainOpenFile.cpp (opening
-// local files and the document reader's completion) and MainDownload.cpp (Open Webpage).
+// local files and the document reader's completion), MainDownload.cpp (Open Webpage) and
+// MainKeyboard.cpp (shortcuts, Tab order).
 //
 // Every handler reached from a control or a posted window message runs guarded: a failure it
 // does not catch itself ends the handler and shows the application-level error box; the
@@ -134,6 +135,7 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void SetUpKeyboard(); // MainKeyboard.cpp: shortcuts and Tab order
     void SaveResult(QPlainTextEdit* View);
     void JoinClipboard();
     void LeaveClipboard();
@@ -142,6 +144,8 @@ private:
     bool FBeepHeld = false;   // a key is down and the beep was switched off for it
     bool FBeepBefore = true;  // the beep setting in force before that key press
     bool FDestroyed = false;
+    bool FShown = false;   // the first-show actions have run
+    QString FSettingsPath; // config.ini, placed once at start
     QMetaObject::Connection FClipboardLink;
 };
 

@@ -11,6 +11,7 @@
 #include "PlainText.h"
 #include "StatusBar.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -70,7 +71,8 @@ void TForm1::ToolButton2Click() {
 }
 
 void TForm1::OpenInputFile(const QString& Path, bool DeleteAfter) {
-    const std::string FileName = Path.toStdString();
+    // The file system's own bytes for the name, as the reader and the filters need them.
+    const std::string FileName = QFile::encodeName(Path).toStdString();
     const std::string Extension = ExtractFileExt(FileName);
 
     if (!FileExists(FileName)) {

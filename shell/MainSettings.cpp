@@ -1,10 +1,13 @@
-// config.ini beside the executable: the dialogs' folders, read at start, written at exit.
+// config.ini: the dialogs' folders, read at start, written at exit, in the one place chosen at
+// start.
 #include "AppFolder.h"
 #include "FileDialog.h"
 #include "Language.h"
 #include "Main.h"
 #include "ProfileFile.h"
+#include "SettingsPlace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -14,7 +17,6 @@ namespace harvix {
 
 namespace {
 
-constexpr const char* SettingsFileName = "config.ini";
 constexpr const char* SettingsSection = "Config";
 
 std::string Encode(const QString& Text) {
@@ -22,10 +24,6 @@ std::string Encode(const QString& Text) {
 }
 QString Decode(const std::string& Text) {
     return QFile::decodeName(QByteArray::fromStdString(Text));
-}
-
-QString SettingsPath() {
-    return ApplicationFolder() + QLatin1String(SettingsFileName);
 }
 
 // The folder to remember for a dialog: that of the file chosen in it, else its starting
@@ -43,7 +41,8 @@ QString RememberedFolder(const TFileDialog& Dialog) {
 
 void TForm1::LoadSettings() {
     const QString Folder = ApplicationFolder();
-    const std::string Path = Encode(SettingsPath());
+    FSettingsPath = ChooseSettingsPath(Folder);
+    const std::string Path = Encode(FSettingsPath);
     // A remembered folder that is gone, or names a file, gives way to the executable's folder.
     const auto ReadFolder = [&](const char* Key) {
         const QString Value =
@@ -56,8 +55,9 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    const QString Path = SettingsPath();
-    const std::string FilePath = Encode(Path);
+    const std::string FilePath = Encode(FSettingsPath);
+    // The user's configuration folder may not exist yet; a failure shows in the first write.
+    QDir().mkpath(QFileInfo(FSettingsPath).absolutePath());
     const auto Write = [&](const char* Key, const QString& Value) {
         if (!WritePrivateProfileString(SettingsSection, Key, Encode(Value), FilePath))
             throw std::runtime_error("Unable to write to " + FilePath);

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "ComApartment.h"
 #include "MessageBox.h"
+#include "QuitSignals.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     }
 
     THarvixApplication Application(argc, argv);
+    // A logout or kill closes the windows as the user would: the settings are kept.
+    const TQuitSignals QuitSignals;
     com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED);
 
     auto MainWindow = std::make_unique<TForm1>();

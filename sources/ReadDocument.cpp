@@ -5,11 +5,15 @@
 #include "ComTypes.h"
 #include "FilterResolution.h"
 #include "Module.h"
+#include "PathUtf16.h"
 #include "Registry.h"
 #include "Utf16.h"
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 namespace harvix {
@@ -39,10 +43,11 @@ private:
     T* FPointer = nullptr;
 };
 
-// Joins the UTF-16 pieces into UTF-8. A surrogate pair split between two pieces is kept whole.
+// Joins the UTF-16 pieces into UTF-8 and hands the text on at the end of each chunk. A
+// surrogate pair split between two pieces or chunks is kept whole.
 class TTextCollector {
 public:
-    explicit TTextCollector(std::string& Text) : FText(Text) {}
+    explicit TTextCollector(const TDocumentChunkSink& Sink) : FSink(Sink) {}
     void Add(std::u16string_view Piece) {
         if (Piece.empty())
             return;
@@ -50,7 +55,7 @@ public:
             const char16_t Pair[2] = {FHeldHigh, Piece.front()};
             FHeldHigh = 0;
             const bool Joins = Pair[1] >= 0xDC00 && Pair[1] <= 0xDFFF;
-            base::AppendUtf16AsUtf8(std::u16string_view(Pair, Joins ? 2 : 1), FText);
+            base::AppendUtf16AsUtf8(std::u16string_view(Pair, Joins ? 2 : 1), FPending);
             if (Joins)
                 Piece.remove_prefix(1);
         }
@@ -58,47 +63,96 @@ public:
             FHeldHigh = Piece.back();
             Piece.remove_suffix(1);
         }
-        base::AppendUtf16AsUtf8(Piece, FText);
+        base::AppendUtf16AsUtf8(Piece, FPending);
+        // A filter with one huge chunk still reaches the caller in parts, cut at a line end.
+        if (FPending.size() >= LongChunkBytes) {
+            const std::size_t LineEnd = FPending.rfind('\n');
+            if (LineEnd != std::string::npos)
+                HandOn(LineEnd + 1);
+            else if (FPending.size() >= 4 * LongChunkBytes)
+                HandOn(FPending.size());
+        }
     }
-    void Finish() {
+    // The end of a chunk: its text goes on.
+    bool EndChunk() {
+        HandOn(FPending.size());
+        return !FStopped;
+    }
+    bool Finish() {
         if (FHeldHigh)
-            base::AppendUtf8(base::ReplacementCharacter, FText);
+            base::AppendUtf8(base::ReplacementCharacter, FPending);
         FHeldHigh = 0;
+        return EndChunk();
     }
+    bool Stopped() const { return FStopped; }
 
 private:
-    std::string& FText;
+    static constexpr std::size_t LongChunkBytes = std::size_t{4} << 20;
+
+    void HandOn(std::size_t Bytes) {
+        if (Bytes == 0 || FStopped)
+            return;
+        if (!FSink(std::string_view(FPending).substr(0, Bytes)))
+            FStopped = true;
+        FPending.erase(0, Bytes);
+    }
+
+    const TDocumentChunkSink& FSink;
+    std::string FPending;
     char16_t FHeldHigh = 0;
+    bool FStopped = false;
 };
 
-// Steps 5 to 7: true when the chunks were read to their end. References are released in the
+std::string DescribeFilterResult(HRESULT Result) {
+    switch (Result) {
+    case FILTER_E_PASSWORD:
+        return "the document is protected by a password";
+    case FILTER_E_UNKNOWNFORMAT:
+        return "the document is damaged or not of the type its name says";
+    case FILTER_E_TOO_BIG:
+        return "the document expands far beyond its file size";
+    case E_OUTOFMEMORY:
+        return "out of memory";
+    default:
+        break;
+    }
+    char Code[16];
+    std::snprintf(Code, sizeof Code, "0x%08X", static_cast<unsigned>(Result));
+    return std::string("the filter failed with ") + Code;
+}
+
+// Steps 5 to 7: Ok when the chunks were read to their end. References are released in the
 // order persist file, filter, factory, also when this throws.
-bool PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText,
-              const std::string& FileName, std::string& Text) {
+TDocumentRead PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText,
+                       const std::string& FileName, const TDocumentChunkSink& Sink) {
+    const TDocumentRead NoFilter{false, "the filter plugin does not provide its filter"};
     CLSID ClassId;
     if (!GuidFromString(ClassIdText, ClassId))
-        return false;
+        return {false, "the registered filter class is not a class identifier"};
     TComRef<IClassFactory> Factory;
     GetClassObject(&ClassId, &IID_IClassFactory, Factory.Out());
     if (!Factory)
-        return false;
+        return NoFilter;
     TComRef<IFilter> Filter;
     Factory->CreateInstance(nullptr, IID_IFilter, Filter.Out());
     if (!Filter)
-        return false;
+        return NoFilter;
     TComRef<IPersistFile> PersistFile;
     Filter->QueryInterface(IID_IPersistFile, PersistFile.Out());
     if (!PersistFile)
-        return false;
+        return NoFilter;
 
-    const std::u16string WideName = base::Utf8ToUtf16(FileName);
+    // The name's bytes reach the filter unchanged, also when they are not UTF-8.
+    const std::u16string WideName = base::PathToUtf16(FileName);
     PersistFile->Load(WideName.c_str(), 0);
     ULONG Flags = 0;
-    if (Filter->Init(0, 0, nullptr, &Flags) != S_OK)
-        return false;
+    const HRESULT InitResult = Filter->Init(0, 0, nullptr, &Flags);
+    if (InitResult != S_OK)
+        return {false, DescribeFilterResult(InitResult)};
 
     std::vector<WCHAR> Buffer(BufferUnits, 0);
-    TTextCollector Collector(Text);
+    TTextCollector Collector(Sink);
+    const TDocumentRead Stopped{false, "the reading was stopped"};
     int ErrorsInRow = 0;
     for (;;) {
         STAT_CHUNK Chunk{};
@@ -107,7 +161,7 @@ bool PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText
             break;
         if (ChunkResult != S_OK) {
             if (++ErrorsInRow >= MaxFilterErrorsInRow)
-                return false;
+                return {false, DescribeFilterResult(ChunkResult)};
             continue;
         }
         ErrorsInRow = 0;
@@ -123,17 +177,22 @@ bool PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText
                 Count = std::min(Count, BufferUnits);
                 // Empty pieces make no progress: a filter that only gives those is stuck.
                 if (Count == 0 && ++ErrorsInRow >= MaxFilterErrorsInRow)
-                    return false;
+                    return {false, "the filter gives no text"};
                 if (Count > 0)
                     ErrorsInRow = 0;
                 Collector.Add(std::u16string_view(Buffer.data(), Count));
+                if (Collector.Stopped())
+                    return Stopped;
             } else if (++ErrorsInRow >= MaxFilterErrorsInRow) {
-                return false;
+                return {false, DescribeFilterResult(TextResult)};
             }
         }
+        if (!Collector.EndChunk())
+            return Stopped;
     }
-    Collector.Finish();
-    return true;
+    if (!Collector.Finish())
+        return Stopped;
+    return {true, {}};
 }
 
 std::string LowerFileName(const std::string& Path) {
@@ -155,48 +214,72 @@ void UnloadIfAllowed(platform::HMODULE Module, const std::string& DllPath,
         platform::FreeLibrary(Module);
 }
 
-bool ReadWithFilter(const TFilterLocation& Location, const std::string& FileName,
-                    std::string& Text) {
+TDocumentRead ReadWithFilter(const TFilterLocation& Location, const std::string& FileName,
+                             const TDocumentChunkSink& Sink) {
     const platform::HMODULE Module = platform::LoadLibrary(Location.DllPath);
     if (!Module)
-        return false;
+        return {false, "the filter plugin " + Location.DllPath + " cannot be loaded"};
     const auto GetClassObject = reinterpret_cast<DllGetClassObjectFn>(
         platform::GetProcAddress(Module, "DllGetClassObject"));
     const auto CanUnloadNow =
         reinterpret_cast<DllCanUnloadNowFn>(platform::GetProcAddress(Module, "DllCanUnloadNow"));
-    bool Result = false;
+    TDocumentRead Result{false, "the filter plugin exports no DllGetClassObject"};
     try {
         if (GetClassObject)
-            Result = PullText(GetClassObject, Location.FilterClassId, FileName, Text);
+            Result = PullText(GetClassObject, Location.FilterClassId, FileName, Sink);
     } catch (...) {
-        Result = false; // the references are released; the module is still handled below
+        // The references are released; the module is still handled below.
+        Result = {false, "the reading failed"};
     }
     UnloadIfAllowed(Module, Location.DllPath, CanUnloadNow);
     return Result;
 }
 
+bool IsOtherThanRegularFile(const std::string& FileName) {
+    struct stat Info {};
+    return stat(FileName.c_str(), &Info) == 0 && !S_ISREG(Info.st_mode);
+}
+
 } // namespace
 
-bool ReadDocument(const std::string& FileName, TStream& Stream) {
+TDocumentRead ReadDocumentChunks(const std::string& FileName, const TDocumentChunkSink& Sink) {
+    // A FIFO or a device would hold a filter's open for ever or feed it without end. A name
+    // that is not there at all is left to the filter, whose open fails.
+    if (IsOtherThanRegularFile(FileName))
+        return {false, "not a regular file"};
+
     TFilterLocation Location;
     try {
         platform::TRegistry Registry;
         Location = ResolveFilter(FileName, Registry);
     } catch (...) {
-        return false; // a value of the wrong type on the chain: no filter to be had
+        // A value of the wrong type on the chain: no filter to be had.
+        return {false, "the registry entry of the document filter is damaged"};
     }
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    TDocumentRead Result{false, "no document filter is registered for this file type"};
+    try {
+        if (!Location.DllPath.empty())
+            Result = ReadWithFilter(Location, FileName, Sink);
+    } catch (...) {
+        Result = {false, "the reading failed"};
+    }
+    CoUninitialize();
+    return Result;
+}
+
+bool ReadDocument(const std::string& FileName, TStream& Stream) {
     std::string Text;
     bool Result = false;
     try {
-        if (!Location.DllPath.empty())
-            Result = ReadWithFilter(Location, FileName, Text);
+        Result = ReadDocumentChunks(FileName, [&Text](std::string_view Piece) {
+                     Text.append(Piece);
+                     return true;
+                 }).Ok;
     } catch (...) {
         Result = false;
     }
-    CoUninitialize();
-
     if (Result) {
         try {
             Stream.Write(Text.data(), Text.size());

@@ -10,14 +10,29 @@ std::u16string& DocumentText::Current() {
     return Chunks.back();
 }
 
+void DocumentText::HandOver() {
+    if (!Sink || Chunks.size() < 2)
+        return;
+    for (std::size_t I = 0; I + 1 < Chunks.size(); ++I) {
+        if (Chunks[I].empty() || Abandoned)
+            continue;
+        Delivered = true;
+        if (!Sink(std::move(Chunks[I])))
+            Abandoned = true;
+    }
+    Chunks.erase(Chunks.begin(), Chunks.end() - 1);
+}
+
 void DocumentText::StartChunk() {
-    if (Chunks.empty() || !Chunks.back().empty())
+    if (Chunks.empty() || !Chunks.back().empty()) {
         Chunks.emplace_back();
+        HandOver();
+    }
 }
 
 bool DocumentText::Reserve(std::size_t Units) {
-    if (Exceeded || Units > Limit - Total) {
-        Exceeded = true;
+    if (TooBig() || Units > Limit - Total) {
+        Exceeded = Exceeded || !Abandoned;
         return false;
     }
     Total += Units;
@@ -25,18 +40,25 @@ bool DocumentText::Reserve(std::size_t Units) {
 }
 
 void DocumentText::Append(std::u16string_view Text) {
-    if (!Text.empty() && Reserve(Text.size()))
-        Current().append(Text);
+    if (Text.empty() || !Reserve(Text.size()))
+        return;
+    Current().append(Text);
+    if (Chunks.back().size() >= MaxLineUnits)
+        StartChunk();
 }
 
 void DocumentText::AppendUtf8(std::string_view Utf8) {
-    if (Utf8.empty() || Exceeded)
+    if (Utf8.empty() || TooBig())
         return;
     std::u16string& Chunk = Current();
     const std::size_t Before = Chunk.size();
     base::AppendUtf8AsUtf16(Utf8, Chunk);
-    if (!Reserve(Chunk.size() - Before))
+    if (!Reserve(Chunk.size() - Before)) {
         Chunk.resize(Before);
+        return;
+    }
+    if (Chunk.size() >= MaxLineUnits)
+        StartChunk();
 }
 
 void DocumentText::Append(char16_t Unit) {
@@ -50,7 +72,7 @@ void DocumentText::EndLine() {
     // Long stories go on in a new chunk at a line's end: growing one huge string would hold
     // its old and new buffers at once, twice the text.
     if (!Chunks.empty() && Chunks.back().size() >= MaxChunkUnits)
-        Chunks.emplace_back();
+        StartChunk();
 }
 
 void DocumentText::Separate() {
@@ -62,10 +84,17 @@ void DocumentText::Separate() {
 }
 
 bool DocumentText::Empty() const {
+    if (Delivered)
+        return false;
     for (const auto& Chunk : Chunks)
         if (!Chunk.empty())
             return false;
     return true;
+}
+
+void DocumentText::Finish() {
+    StartChunk();
+    HandOver();
 }
 
 std::vector<std::u16string> DocumentText::TakeChunks() {

@@ -1,12 +1,14 @@
 #include "TextFilter.h"
 
 #include "FilterResults.h"
+#include "PathUtf16.h"
 #include "ServerCounts.h"
-#include "Utf16.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 namespace harvix::filters {
 
@@ -18,6 +20,8 @@ TextFilter::TextFilter(const CLSID& ClassId, Extractor Extract)
 }
 
 TextFilter::~TextFilter() {
+    // The extractor's thread runs plugin code: it ends before the plugin may be unloaded.
+    StopExtractor();
     ObjectDestroyed();
 }
 
@@ -47,30 +51,80 @@ ULONG TextFilter::Release() {
     return Left;
 }
 
-HRESULT TextFilter::Init(ULONG, ULONG, const FULLPROPSPEC*, ULONG* Flags) {
-    if (Flags != nullptr)
-        *Flags = 0;
-    Initialised = false;
-    Chunks.clear();
-    NextChunk = 0;
-    InChunk = false;
-    Position = 0;
-    if (!Loaded)
-        return E_UNEXPECTED;
+namespace {
 
+// Chunks ready beyond the one being read: the extractor runs ahead by this much.
+constexpr std::size_t ChunksAhead = 2;
+
+std::size_t TextLimitFor(const std::string& Path) {
+    struct stat Info {};
+    if (stat(Path.c_str(), &Info) != 0 || Info.st_size < 0)
+        return TextAllowanceUnits;
+    const auto Size = static_cast<std::uint64_t>(Info.st_size);
+    if (Size > (DocumentText::Unlimited - TextAllowanceUnits) / TextUnitsPerFileByte)
+        return DocumentText::Unlimited;
+    return TextAllowanceUnits + static_cast<std::size_t>(Size) * TextUnitsPerFileByte;
+}
+
+HRESULT RunExtractor(Extractor Extract, const std::string& Path, ChunkHandOff& HandOff) {
     // No exception may leave the plugin: the caller is not ours.
     try {
-        DocumentText Text;
-        const HRESULT Result = Extract(Path, Text);
-        if (Text.TooBig())
-            return FILTER_E_TOO_BIG;
-        if (Failed(Result))
-            return Result;
-        Chunks = Text.TakeChunks();
+        DocumentText Text(TextLimitFor(Path), [&HandOff](std::u16string&& Chunk) {
+            return HandOff.Put(std::move(Chunk));
+        });
+        HRESULT Result = Extract(Path, Text);
+        if (Text.LimitExceeded())
+            Result = FILTER_E_TOO_BIG;
+        if (Succeeded(Result))
+            Text.Finish();
+        return Result;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
         return E_FAIL;
+    }
+}
+
+} // namespace
+
+void TextFilter::StartExtractor() {
+    HandOff = std::make_shared<ChunkHandOff>(ChunksAhead);
+    Worker = std::thread([Extract = Extract, Path = Path, HandOff = HandOff] {
+        HandOff->Finish(RunExtractor(Extract, Path, *HandOff));
+    });
+}
+
+void TextFilter::StopExtractor() {
+    if (HandOff)
+        HandOff->Abandon();
+    if (Worker.joinable())
+        Worker.join();
+    HandOff.reset();
+    Initialised = false;
+    InChunk = false;
+    Chunk.clear();
+    Chunk.shrink_to_fit();
+    ChunkId = 0;
+    Position = 0;
+}
+
+HRESULT TextFilter::Init(ULONG, ULONG, const FULLPROPSPEC*, ULONG* Flags) {
+    if (Flags != nullptr)
+        *Flags = 0;
+    StopExtractor();
+    if (!Loaded)
+        return E_UNEXPECTED;
+    try {
+        StartExtractor();
+    } catch (...) {
+        HandOff.reset();
+        return E_OUTOFMEMORY; // no thread to be had
+    }
+    // A document that fails before its first chunk fails Init, as the reader expects.
+    HRESULT End = S_OK;
+    if (!HandOff->WaitForFirst(End) && Failed(End)) {
+        StopExtractor();
+        return End;
     }
     Initialised = true;
     return S_OK;
@@ -81,15 +135,17 @@ HRESULT TextFilter::GetChunk(STAT_CHUNK* Stat) {
         return E_POINTER;
     if (!Initialised)
         return E_UNEXPECTED;
-    if (NextChunk >= Chunks.size()) {
-        InChunk = false;
-        return FILTER_E_END_OF_CHUNKS;
-    }
-    const ULONG Id = static_cast<ULONG>(NextChunk + 1);
-    *Stat = STAT_CHUNK{Id, CHUNK_EOP, CHUNK_TEXT, 0, Id, 0, 0};
-    ++NextChunk;
-    InChunk = true;
+    InChunk = false;
     Position = 0;
+    HRESULT End = S_OK;
+    if (!HandOff->Take(Chunk, End)) {
+        Chunk.clear();
+        // A failure after some chunks: the reader learns the document did not read whole.
+        return Failed(End) ? End : FILTER_E_END_OF_CHUNKS;
+    }
+    const ULONG Id = ++ChunkId;
+    *Stat = STAT_CHUNK{Id, CHUNK_EOP, CHUNK_TEXT, 0, Id, 0, 0};
+    InChunk = true;
     return S_OK;
 }
 
@@ -100,7 +156,6 @@ HRESULT TextFilter::GetText(ULONG* Count, WCHAR* Buffer) {
         *Count = 0;
         return FILTER_E_NO_MORE_TEXT;
     }
-    const std::u16string& Chunk = Chunks[NextChunk - 1];
     const std::size_t Remaining = Chunk.size() - Position;
     if (Remaining == 0) {
         *Count = 0;
@@ -146,12 +201,9 @@ HRESULT TextFilter::IsDirty() {
 HRESULT TextFilter::Load(const WCHAR* FileName, DWORD) {
     if (FileName == nullptr)
         return E_POINTER;
-    std::u16string_view Name(FileName);
-    Path = base::Utf16ToUtf8(Name);
+    StopExtractor();
+    Path = base::PathFromUtf16(FileName);
     Loaded = true;
-    Initialised = false;
-    Chunks.clear();
-    InChunk = false;
     return S_OK;
 }
 

@@ -1,20 +1,30 @@
-// One filter object: opens a document by path (IPersistFile), extracts its text once in Init
-// and serves it chunk by chunk (IFilter), in pieces no larger than the caller asks for.
+// One filter object: opens a document by path (IPersistFile) and serves its text chunk by
+// chunk (IFilter), in pieces no larger than the caller asks for. Init starts the extractor on
+// a thread of the filter's own; it hands each chunk over as the reader asks for the next.
 #pragma once
 
+#include "ChunkHandOff.h"
 #include "ComTypes.h"
 #include "DocumentText.h"
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
+#include <thread>
 
 namespace harvix::filters {
 
-// Reads the document at Path (UTF-8) into Text. S_OK with whatever text could be read, or a
-// failure code when nothing sensible can be delivered.
+// Reads the document at Path (the file name's bytes) into Text. S_OK with whatever text could
+// be read, or a failure code when nothing sensible can be delivered. Runs on the filter's own
+// thread; chunks already handed over stay delivered when it fails later.
 using Extractor = com::HRESULT (*)(const std::string& Path, DocumentText& Text);
+
+// Text a document may expand to: an allowance, then so many UTF-16 units per byte of the
+// file. Real documents stay far below; amplified ones (one long shared string in a million
+// cells) end as too big instead of filling the reader's memory.
+inline constexpr std::size_t TextAllowanceUnits = std::size_t{32} << 20;
+inline constexpr std::size_t TextUnitsPerFileByte = 64;
 
 class TextFilter final : public com::IFilter, public com::IPersistFile {
 public:
@@ -42,6 +52,8 @@ public:
 
 private:
     ~TextFilter();
+    void StartExtractor();
+    void StopExtractor();
 
     const com::CLSID ClassId;
     const Extractor Extract;
@@ -50,8 +62,10 @@ private:
     std::string Path;
     bool Loaded = false;
     bool Initialised = false;
-    std::vector<std::u16string> Chunks;
-    std::size_t NextChunk = 0;
+    std::shared_ptr<ChunkHandOff> HandOff;
+    std::thread Worker;
+    std::u16string Chunk;
+    com::ULONG ChunkId = 0;
     bool InChunk = false;
     std::size_t Position = 0;
 };

@@ -9,16 +9,21 @@
 #include "RtfText.h"
 #include "WordBinaryText.h"
 
+#include <cstdint>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace harvix::filters {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A converter that has not finished by then is stuck on a damaged file.
-constexpr auto ConverterTimeout = 15s;
-constexpr std::size_t ConverterOutputLimit = std::size_t{128} << 20;
+// A converter that has not finished by then is stuck on a damaged file; a big file earns more
+// time and more output, so an honest one still converts whole.
+constexpr auto ConverterBaseTime = 15s;
+constexpr auto ConverterTimePerMegabyte = 2s;
+constexpr std::size_t ConverterBaseOutput = std::size_t{128} << 20;
+constexpr std::size_t ConverterOutputPerByte = 64;
 constexpr std::size_t StreamLimit = std::size_t{256} << 20;
 
 bool StartsWith(const std::string& Path, std::string_view Prefix) {
@@ -40,8 +45,16 @@ bool WorkbookIsEncrypted(const Ole2Container& File) {
 }
 
 // Runs a converter; each form feed in its output (a sheet break) starts a new chunk.
+// Arguments end with the document's path.
 com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
-    const ChildOutput Child = RunChild(Arguments, ConverterTimeout, ConverterOutputLimit);
+    struct stat Info {};
+    const std::uint64_t Bytes = stat(Arguments.back().c_str(), &Info) == 0 && Info.st_size > 0
+                                    ? static_cast<std::uint64_t>(Info.st_size)
+                                    : 0;
+    const auto Time =
+        ConverterBaseTime + ConverterTimePerMegabyte * static_cast<long long>(Bytes >> 20);
+    const std::size_t Output = ConverterBaseOutput + ConverterOutputPerByte * Bytes;
+    const ChildOutput Child = RunChild(Arguments, Time, Output);
     switch (Child.How) {
     case ChildOutput::End::NotStarted:
         return com::E_FAIL;
@@ -65,12 +78,13 @@ com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
     return com::S_OK;
 }
 
+// By absolute path: a program of the same name earlier in PATH must not get the document.
 com::HRESULT ReadWord(const std::string& Path, DocumentText& Text) {
-    return Convert({"catdoc", "-w", "-d", "utf-8", "--", Path}, Text);
+    return Convert({HARVIX_CATDOC_PATH, "-w", "-d", "utf-8", "--", Path}, Text);
 }
 
 com::HRESULT ReadWorkbook(const std::string& Path, DocumentText& Text) {
-    return Convert({"xls2csv", "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
+    return Convert({HARVIX_XLS2CSV_PATH, "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
 }
 
 com::HRESULT ReadWordDocument(const std::string& Path, const Ole2Container& File,
@@ -102,15 +116,7 @@ com::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
     return com::S_OK;
 }
 
-} // namespace
-
-com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
-    if (!HasOle2Signature(Path)) {
-        // Word opens RTF saved under a .doc name; the RTF reader keeps its footnotes, text
-        // boxes and links. Anything else is not ours.
-        return StartsWith(Path, "{\\rtf") ? ExtractRtfText(Path, Text)
-                                          : com::FILTER_E_UNKNOWNFORMAT;
-    }
+com::HRESULT ExtractFromContainer(const std::string& Path, DocumentText& Text) {
     const auto File = Ole2Container::OpenFile(Path);
     if (!File)
         return com::FILTER_E_UNKNOWNFORMAT;
@@ -121,6 +127,22 @@ com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text
     if (File->HasStream("Workbook") || File->HasStream("Book"))
         return WorkbookIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWorkbook(Path, Text);
     return com::FILTER_E_UNKNOWNFORMAT;
+}
+
+} // namespace
+
+com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
+    if (!HasOle2Signature(Path)) {
+        // Word opens RTF saved under a .doc name; the RTF reader keeps its footnotes, text
+        // boxes and links. Anything else is not ours.
+        return StartsWith(Path, "{\\rtf") ? ExtractRtfText(Path, Text)
+                                          : com::FILTER_E_UNKNOWNFORMAT;
+    }
+    const com::HRESULT Result = ExtractFromContainer(Path, Text);
+    // A container libgsf found damaged and that gave nothing is a damaged document.
+    if (Result == com::S_OK && Text.Empty() && Ole2Container::DamageReported())
+        return com::FILTER_E_UNKNOWNFORMAT;
+    return Result;
 }
 
 } // namespace harvix::filters

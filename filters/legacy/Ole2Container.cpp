@@ -2,6 +2,7 @@
 
 #include "KeepLoaded.h"
 
+#include <cstring>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -12,11 +13,46 @@
 namespace harvix::filters {
 namespace {
 
+// What libgsf said about the container being read on this thread, and whether this thread is
+// inside a libgsf call: libgsf logs some of its complaints without a domain of its own.
+thread_local bool GsfComplained = false;
+thread_local bool InGsf = false;
+
+// While this thread is in libgsf, its messages are the container's.
+class GsfCall {
+public:
+    GsfCall() : Outer(InGsf) { InGsf = true; }
+    ~GsfCall() { InGsf = Outer; }
+    GsfCall(const GsfCall&) = delete;
+    GsfCall& operator=(const GsfCall&) = delete;
+
+private:
+    bool Outer;
+};
+
+// libgsf reports damage through GLib's log, which prints on standard error ("CRITICAL ...
+// assertion failed"); the plugin's answer is its result code instead. Messages of others in
+// the process go where they went before.
+void RouteGsfMessage(const gchar* Domain, GLogLevelFlags Level, const gchar* Message,
+                     gpointer Data) {
+    if (InGsf || (Domain != nullptr && std::strncmp(Domain, "libgsf", 6) == 0)) {
+        GsfComplained = true;
+        return;
+    }
+    g_log_default_handler(Domain, Level, Message, Data);
+}
+
 void InitialiseGsf() {
     static std::once_flag Once;
     std::call_once(Once, [] {
-        // libgsf registers GObject types with GLib, which outlives this plugin.
+        // libgsf registers GObject types with GLib, which outlives this plugin; GLib keeps the
+        // log handler for the life of the process, so this plugin's code stays too.
         KeepLoaded(reinterpret_cast<const void*>(&gsf_init));
+        KeepLoaded(reinterpret_cast<const void*>(&RouteGsfMessage));
+        const auto Levels =
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+        for (const char* Domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole"})
+            g_log_set_handler(Domain, Levels, RouteGsfMessage, nullptr);
         gsf_init();
     });
 }
@@ -34,8 +70,14 @@ _GsfInfile* OpenContainer(GsfInput* Input) {
 
 } // namespace
 
+bool Ole2Container::DamageReported() {
+    return GsfComplained;
+}
+
 std::unique_ptr<Ole2Container> Ole2Container::OpenFile(const std::string& Path) {
     InitialiseGsf();
+    GsfComplained = false;
+    const GsfCall Call;
     GError* Error = nullptr;
     GsfInput* Input = gsf_input_stdio_new(Path.c_str(), &Error);
     if (Error != nullptr)
@@ -46,6 +88,8 @@ std::unique_ptr<Ole2Container> Ole2Container::OpenFile(const std::string& Path) 
 
 std::unique_ptr<Ole2Container> Ole2Container::OpenMemory(const void* Data, std::size_t Size) {
     InitialiseGsf();
+    GsfComplained = false;
+    const GsfCall Call;
     GsfInput* Input =
         gsf_input_memory_new(static_cast<const guint8*>(Data), static_cast<gsf_off_t>(Size), FALSE);
     GsfInfile* Root = OpenContainer(Input);
@@ -53,10 +97,12 @@ std::unique_ptr<Ole2Container> Ole2Container::OpenMemory(const void* Data, std::
 }
 
 Ole2Container::~Ole2Container() {
+    const GsfCall Call;
     g_object_unref(Root);
 }
 
 bool Ole2Container::HasStream(const char* Name) const {
+    const GsfCall Call;
     GsfInput* Stream = gsf_infile_child_by_name(Root, Name);
     if (Stream == nullptr)
         return false;
@@ -66,6 +112,7 @@ bool Ole2Container::HasStream(const char* Name) const {
 
 std::optional<std::vector<std::uint8_t>>
 Ole2Container::ReadStream(const char* Name, std::size_t Limit, bool WholeOrNothing) const {
+    const GsfCall Call;
     GsfInput* Stream = gsf_infile_child_by_name(Root, Name);
     if (Stream == nullptr)
         return std::nullopt;

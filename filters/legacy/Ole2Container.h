@@ -21,6 +21,9 @@ public:
     Ole2Container(const Ole2Container&) = delete;
     Ole2Container& operator=(const Ole2Container&) = delete;
 
+    // libgsf reported damage on this thread since the last container was opened.
+    static bool DamageReported();
+
     bool HasStream(const char* Name) const;
     // At most Limit bytes from the start of the stream; nothing when it is missing, unreadable
     // or (with WholeOrNothing) longer than Limit.

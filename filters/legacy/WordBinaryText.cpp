@@ -4,7 +4,9 @@
 #include "Windows1252.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace harvix::filters {
 namespace {
@@ -119,12 +121,21 @@ bool ReadPieces(const std::vector<std::uint8_t>& Table, std::uint32_t ClxAt, std
     if (Size < 4 || Size > End - At)
         return false;
     const std::size_t Count = (Size - 4) / 12;
+    // Pieces follow each other in character positions. One that goes back over characters
+    // already placed, or repeats a stretch of the stream already read, is damage: reading it
+    // again and again would multiply the work without adding text.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> Stretches;
+    std::uint32_t Placed = 0;
     for (std::size_t I = 0; I < Count; ++I) {
         const std::uint32_t Start = U32(Table, At + 4 * I);
         const std::uint32_t Stop = U32(Table, At + 4 * (I + 1));
         const std::uint32_t Fc = U32(Table, At + 4 * (Count + 1) + 8 * I + 2);
-        if (Stop > Start)
-            Pieces.push_back({Start, Stop, Fc});
+        if (Stop <= Start || Start < Placed)
+            continue;
+        if (!Stretches.emplace(Fc & 0x7FFFFFFF, Stop - Start).second)
+            continue;
+        Pieces.push_back({Start, Stop, Fc});
+        Placed = Stop;
     }
     return true;
 }
@@ -177,12 +188,18 @@ bool ReadWordBinaryText(const std::vector<std::uint8_t>& WordDocument,
 
     StoryWriter Writer(Text);
     std::size_t Story = 0;
+    // Every character takes at least a byte of the stream: the stream's size bounds the work
+    // whatever the piece table claims.
+    std::size_t CharactersLeft = WordDocument.size();
     Text.StartChunk();
     for (const Piece& P : Pieces) {
         const bool Compressed = (P.Fc & 0x40000000) != 0;
         const std::size_t Offset = Compressed ? (P.Fc & 0x3FFFFFFF) / 2 : P.Fc;
         const std::size_t Width = Compressed ? 1 : 2;
         for (std::uint32_t Cp = P.CpStart; Cp < P.CpEnd && !Text.TooBig(); ++Cp) {
+            if (CharactersLeft == 0)
+                break;
+            --CharactersLeft;
             const std::size_t Byte = Offset + static_cast<std::size_t>(Cp - P.CpStart) * Width;
             if (Byte + Width > WordDocument.size())
                 break;

@@ -27,14 +27,23 @@ OfficeKind KindOfPart(ZipPackage& Package, const std::string& Name) {
 
 } // namespace
 
+bool PartsSeen::First(std::string_view Name) {
+    std::string Lower(Name);
+    for (char& C : Lower)
+        if (C >= 'A' && C <= 'Z')
+            C = static_cast<char>(C - 'A' + 'a');
+    return Names.insert(std::move(Lower)).second;
+}
+
 MainPart FindMainPart(ZipPackage& Package) {
     std::vector<std::string> Candidates =
         Relationships::Read(Package, "").TargetsOfType("officeDocument");
     // A package without its relationships part still has its parts where Office puts them.
     for (const char* Usual : {"word/document.xml", "xl/workbook.xml", "ppt/presentation.xml"})
         Candidates.emplace_back(Usual);
+    PartsSeen Tried;
     for (const auto& Name : Candidates) {
-        if (!Package.Contains(Name))
+        if (!Tried.First(Name) || !Package.Contains(Name))
             continue;
         const OfficeKind Kind = KindOfPart(Package, Name);
         if (Kind != OfficeKind::Unknown)

@@ -4,6 +4,8 @@
 #include "ZipPackage.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace harvix::filters {
 
@@ -16,5 +18,16 @@ struct MainPart {
 
 // The package's office document part, told apart by its root element.
 MainPart FindMainPart(ZipPackage& Package);
+
+// The parts already read: a package whose relationships name one part many times has it read
+// once, so the work stays within the package's size.
+class PartsSeen {
+public:
+    // True the first time Name (in any letter case) is asked about.
+    bool First(std::string_view Name);
+
+private:
+    std::unordered_set<std::string> Names;
+};
 
 } // namespace harvix::filters

@@ -1,5 +1,6 @@
 #include "PresentationText.h"
 
+#include "PackageParts.h"
 #include "Relationships.h"
 #include "XmlStream.h"
 
@@ -70,13 +71,17 @@ void ReadPresentationText(ZipPackage& Package, const std::string& MainPart, Docu
                 Slides.push_back(Slide->Target);
         }
     }
+    PartsSeen Read;
     for (const auto& Slide : Slides) {
         if (Package.BudgetSpent() || Text.TooBig())
             return;
+        if (!Read.First(Slide))
+            continue;
         Text.StartChunk();
         ReadSlidePart(Package, Slide, Text);
         for (const auto& Notes : Relationships::Read(Package, Slide).TargetsOfType("notesSlide"))
-            ReadSlidePart(Package, Notes, Text);
+            if (Read.First(Notes))
+                ReadSlidePart(Package, Notes, Text);
     }
 }
 

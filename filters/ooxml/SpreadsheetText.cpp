@@ -1,6 +1,9 @@
 #include "SpreadsheetText.h"
 
+#include "HeaderFooterText.h"
+#include "PackageParts.h"
 #include "Relationships.h"
+#include "SheetNotes.h"
 #include "XmlStream.h"
 
 #include <charconv>
@@ -68,8 +71,18 @@ SharedStrings ReadSharedStrings(ZipPackage& Package, const std::string& Name) {
     return Strings;
 }
 
+// A sheet has at most six page headers and footers of a few hundred characters each; more is
+// damage and is not kept.
+constexpr std::size_t MaxHeaderFooterBytes = 64 * 1024;
+constexpr std::size_t MaxHeadersAndFooters = 16;
+
+bool IsHeaderOrFooter(std::string_view Element) {
+    return Element == "oddHeader" || Element == "oddFooter" || Element == "evenHeader" ||
+           Element == "evenFooter" || Element == "firstHeader" || Element == "firstFooter";
+}
+
 void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings& Shared,
-               DocumentText& Text) {
+               PartsSeen& Read, DocumentText& Text) {
     auto Part = Package.Open(Name);
     if (!Part)
         return;
@@ -82,11 +95,16 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
     std::string Value;
     bool InValue = false;
     bool InInline = false;
+    bool InHeaderFooter = false;
+    std::string HeaderFooter;
+    std::vector<std::string> HeadersAndFooters;
     while (Xml.Next() && !Text.TooBig()) {
         const XmlStream::Node Kind = Xml.Kind();
         if (Kind == XmlStream::Node::Text) {
             if (InValue)
                 Value += Xml.Text();
+            else if (InHeaderFooter && HeaderFooter.size() < MaxHeaderFooterBytes)
+                HeaderFooter += Xml.Text();
             continue;
         }
         const std::string_view Element = Xml.Name();
@@ -113,6 +131,9 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
                 Xml.SkipContent();
             } else if ((Element == "v" && !InInline) || (Element == "t" && InInline)) {
                 InValue = !Xml.IsEmpty();
+            } else if (IsHeaderOrFooter(Element)) {
+                InHeaderFooter = !Xml.IsEmpty();
+                HeaderFooter.clear();
             }
             continue;
         }
@@ -120,6 +141,10 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
             continue;
         if (Element == "v" || Element == "t") {
             InValue = false;
+        } else if (IsHeaderOrFooter(Element)) {
+            InHeaderFooter = false;
+            if (HeadersAndFooters.size() < MaxHeadersAndFooters)
+                HeadersAndFooters.push_back(HeaderFooterText(HeaderFooter));
         } else if (Element == "c") {
             std::string_view Cell;
             if (CellType == "s") {
@@ -146,15 +171,31 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
         Text.AppendUtf8(Address);
         Text.EndLine();
     }
+    for (const auto& Line : HeadersAndFooters) {
+        Text.AppendUtf8(Line);
+        Text.EndLine();
+    }
+    // Notes of the sheet's cells, plain and threaded.
+    for (const auto& Notes : Links.TargetsOfType("comments"))
+        if (Read.First(Notes))
+            ReadCommentsPart(Package, Notes, Text);
+    for (const auto& Notes : Links.TargetsOfType("threadedComment"))
+        if (Read.First(Notes))
+            ReadThreadedCommentsPart(Package, Notes, Text);
 }
 
 } // namespace
 
 void ReadSpreadsheetText(ZipPackage& Package, const std::string& MainPart, DocumentText& Text) {
     const Relationships Parts = Relationships::Read(Package, MainPart);
+    // One table per workbook; a package naming more gets the first that is there.
     SharedStrings Shared;
-    for (const auto& Name : Parts.TargetsOfType("sharedStrings"))
-        Shared = ReadSharedStrings(Package, Name);
+    for (const auto& Name : Parts.TargetsOfType("sharedStrings")) {
+        if (Package.Contains(Name)) {
+            Shared = ReadSharedStrings(Package, Name);
+            break;
+        }
+    }
 
     // Sheets in the order the workbook lists them.
     std::vector<std::string> Sheets;
@@ -168,10 +209,12 @@ void ReadSpreadsheetText(ZipPackage& Package, const std::string& MainPart, Docum
                 Sheets.push_back(Sheet->Target);
         }
     }
+    PartsSeen Read;
     for (const auto& Name : Sheets) {
         if (Package.BudgetSpent() || Text.TooBig())
             return;
-        ReadSheet(Package, Name, Shared, Text);
+        if (Read.First(Name))
+            ReadSheet(Package, Name, Shared, Read, Text);
     }
 }
 

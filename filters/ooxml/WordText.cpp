@@ -1,5 +1,6 @@
 #include "WordText.h"
 
+#include "PackageParts.h"
 #include "Relationships.h"
 #include "XmlStream.h"
 
@@ -96,13 +97,16 @@ void ReadStoryPart(ZipPackage& Package, const std::string& Name, DocumentText& T
 } // namespace
 
 void ReadWordText(ZipPackage& Package, const std::string& MainPart, DocumentText& Text) {
+    PartsSeen Read;
+    Read.First(MainPart);
     ReadStoryPart(Package, MainPart, Text);
     const Relationships Parts = Relationships::Read(Package, MainPart);
     for (const char* Type : {"footnotes", "endnotes", "comments", "header", "footer"}) {
         for (const auto& Name : Parts.TargetsOfType(Type)) {
             if (Package.BudgetSpent() || Text.TooBig())
                 return;
-            ReadStoryPart(Package, Name, Text);
+            if (Read.First(Name))
+                ReadStoryPart(Package, Name, Text);
         }
     }
 }

@@ -1,11 +1,14 @@
-// A zip package opened read-only, whose parts are read through one shared budget of
-// decompressed bytes: a zip bomb stops at the budget instead of filling memory or time.
+// A zip package opened read-only. Parts are found through one name index, and everything read
+// is held against the package's expansion guard: a zip bomb stops early with the guard spent,
+// while an honest package of any size reads whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct zip;
 struct zip_file;
@@ -14,7 +17,15 @@ namespace harvix::filters {
 
 class ZipPackage;
 
-// One part being read; Read counts against the package's budget.
+// How far a package may expand: Allowance bytes, then Ratio bytes for every compressed byte
+// of the parts opened. The XML of real documents compresses 5 to 30 times; a run of one
+// character, what bombs are made of, 200 to 1000 times.
+struct ExpansionLimit {
+    std::uint64_t Allowance = std::uint64_t{64} << 20;
+    std::uint64_t Ratio = 100;
+};
+
+// One part being read; Read counts against the package's guard.
 class ZipPart {
 public:
     ZipPart(ZipPackage& Owner, zip_file* File) : Owner(Owner), File(File) {}
@@ -22,7 +33,7 @@ public:
     ZipPart(const ZipPart&) = delete;
     ZipPart& operator=(const ZipPart&) = delete;
 
-    // Bytes read, 0 at the end, -1 on damage or when the budget is spent.
+    // Bytes read, 0 at the end, -1 on damage or when the guard is spent.
     long Read(char* Buffer, std::size_t Size);
 
 private:
@@ -32,15 +43,10 @@ private:
 
 class ZipPackage {
 public:
-    // Beyond the XML of real documents (a 10 MB .docx holds about 150 MB), small enough to be
-    // parsed within a few seconds.
-    static constexpr std::uint64_t DefaultBudget = std::uint64_t{256} << 20;
-
-    static std::unique_ptr<ZipPackage> OpenFile(const std::string& Path,
-                                                std::uint64_t Budget = DefaultBudget);
+    static std::unique_ptr<ZipPackage> OpenFile(const std::string& Path, ExpansionLimit Limit = {});
     // Data must outlive the package.
     static std::unique_ptr<ZipPackage> OpenMemory(const void* Data, std::size_t Size,
-                                                  std::uint64_t Budget = DefaultBudget);
+                                                  ExpansionLimit Limit = {});
     ~ZipPackage();
     ZipPackage(const ZipPackage&) = delete;
     ZipPackage& operator=(const ZipPackage&) = delete;
@@ -50,16 +56,24 @@ public:
     // Null when the part is missing, encrypted or unreadable.
     std::unique_ptr<ZipPart> Open(const std::string& Name);
 
+    // The package expanded beyond its limit; what was read before stays.
     bool BudgetSpent() const { return Spent; }
     bool FoundEncryptedPart() const { return Encrypted; }
 
 private:
     friend class ZipPart;
-    ZipPackage(zip* Archive, std::uint64_t Budget) : Archive(Archive), Budget(Budget) {}
+    ZipPackage(zip* Archive, std::uint64_t ArchiveBytes, ExpansionLimit Limit);
     bool Charge(std::uint64_t Bytes);
+    // Index of the first entry named Name in any letter case, or -1.
+    std::int64_t Find(std::string_view Name) const;
 
     zip* Archive;
-    std::uint64_t Budget;
+    // Entries may share their compressed bytes; no more than the archive holds are counted.
+    std::uint64_t ArchiveBytes;
+    ExpansionLimit Limit;
+    std::uint64_t Compressed = 0;
+    std::uint64_t Expanded = 0;
+    std::unordered_map<std::string, std::uint64_t> IndexByName;
     bool Spent = false;
     bool Encrypted = false;
 };

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                             {"OEBPS/book.opf", Kind == 1 ? Bytes : Opf},
                             {"OEBPS/a.xhtml", Kind == 2 ? Bytes : Page},
                             {"OEBPS/b.xhtml", Page}});
-    auto Opened = harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), 8u << 20);
+    auto Opened =
+        harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), {8u << 20, 200});
     if (!Opened)
         __builtin_trap(); // the package built here is always well-formed
     harvix::filters::DocumentText Text(1u << 20);

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     else if (Data[0] % 3 == 2)
         Parts.emplace_back("META-INF/manifest.xml", Xml);
     const std::string Package = BuildMemoryPackage(Parts);
-    auto Opened = harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), 8u << 20);
+    auto Opened =
+        harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), {8u << 20, 200});
     if (!Opened)
         __builtin_trap(); // the package built here is always well-formed
     harvix::filters::DocumentText Text(1u << 20);

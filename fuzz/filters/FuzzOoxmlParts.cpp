@@ -1,5 +1,6 @@
-// Any bytes as the XML of a Word body, a worksheet with its shared strings, or a slide with its
-// notes, inside an otherwise well-formed package: the XML readers without the zip in the way.
+// Any bytes as the XML of a Word body, a worksheet with its shared strings and cell notes, or a
+// slide with its notes, inside an otherwise well-formed package: the XML readers without the
+// zip in the way.
 #include "OoxmlText.h"
 
 #include <cstddef>
@@ -35,6 +36,10 @@ std::vector<std::pair<std::string, std::string>> Parts(int Kind, const std::stri
             {"xl/_rels/workbook.xml.rels",
              Relationships({{"worksheet", "sheet.xml"}, {"sharedStrings", "strings.xml"}})},
             {"xl/sheet.xml", Xml},
+            {"xl/_rels/sheet.xml.rels",
+             Relationships({{"comments", "notes.xml"}, {"threadedComment", "thread.xml"}})},
+            {"xl/notes.xml", Xml},
+            {"xl/thread.xml", Xml},
             {"xl/strings.xml", Xml}};
     default:
         return {{"_rels/.rels", Relationships({{"officeDocument", "ppt/presentation.xml"}})},
@@ -80,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         return 0;
     const std::string Xml(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     const std::string Package = BuildPackage(Parts(Data[0] % 3, Xml));
-    auto Opened = harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), 8u << 20);
+    auto Opened =
+        harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), {8u << 20, 200});
     if (!Opened)
         __builtin_trap(); // the package built here is always well-formed
     harvix::filters::DocumentText Text(1u << 20);

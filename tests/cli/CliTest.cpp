@@ -1,9 +1,7 @@
 // harvix-extract run as a real process: outputs, messages and exit codes.
-#include "RunProcess.h"
+#include "CliFixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace harvix {
 namespace {
@@ -11,25 +9,7 @@ namespace {
 namespace fs = std::filesystem;
 using harvix::testing::RunProcess;
 
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("harvix-cli-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) {
-        const fs::path Path = Dir / Name;
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        return Path.string();
-    }
-
-    fs::path Dir;
-};
+class CliTest : public harvix::testing::CliFixture {};
 
 TEST_F(CliTest, OutputModes) {
     const std::string Text = "To: Ann@Example.com, bob@example.org\nCc: ann@example.com\n";

@@ -6,6 +6,9 @@
 #include "PluginHarness.h"
 #include "ZipWriter.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -114,6 +117,36 @@ TEST_F(BadDocuments, OverwrittenBytesGiveAFailureOrText) {
     }
 }
 
+TEST_F(BadDocuments, DamagedContainersSayNothingOnStandardError) {
+    // libgsf logs what it finds damaged ("CRITICAL ... assertion failed") through GLib; the
+    // plugin's answer is its result code, and a window or a batch run prints nothing.
+    const std::string Captured = (Folder / "stderr.txt").string();
+    std::fflush(stderr);
+    const int Saved = dup(STDERR_FILENO);
+    const int Capture = open(Captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(Capture, 0);
+    dup2(Capture, STDERR_FILENO);
+    close(Capture);
+    int Failures = 0;
+    for (const char* File : {"crew.xls", "letter.doc", "talk.ppt"}) {
+        const std::string Whole = ReadBytes(FixturePath(File));
+        LoadedPlugin Plugin(LegacyPlugin);
+        for (int Seed = 1; Seed <= 12; ++Seed) {
+            std::string Damaged = Whole;
+            for (std::size_t At = Seed * 97 % 512; At < Damaged.size(); At += 1499 * Seed)
+                for (std::size_t I = At; I < std::min(Damaged.size(), At + 16); ++I)
+                    Damaged[I] = static_cast<char>(Damaged[I] ^ (0x5A + Seed * I));
+            if (ReadDocument(Plugin, Write(std::string("bad-") + File, Damaged)).Failure() != S_OK)
+                ++Failures;
+        }
+    }
+    std::fflush(stderr);
+    dup2(Saved, STDERR_FILENO);
+    close(Saved);
+    EXPECT_GT(Failures, 0) << "the damage reached the containers";
+    EXPECT_EQ(ReadBytes(Captured), "");
+}
+
 TEST_F(BadDocuments, EncryptedDocumentsSayPassword) {
     LoadedPlugin Pdf(PdfPlugin);
     EXPECT_EQ(ReadDocument(Pdf, FixturePath("locked.pdf")).InitResult, FILTER_E_PASSWORD);
@@ -162,7 +195,7 @@ TEST_F(BadDocuments, EncryptedLegacyWorkbooksAndPresentationsSayPassword) {
     EXPECT_NE(Plain.Utf8.find("slide.one@example.com"), std::string::npos);
 }
 
-TEST_F(BadDocuments, ZipBombStopsAtTheBudgetAndSaysTooBig) {
+TEST_F(BadDocuments, ZipBombStopsEarlyAndSaysTooBig) {
     // 300 MB of XML comments in one part: a few hundred kilobytes once compressed.
     const std::string Comment = "<!--" + std::string(1 << 20, 'A') + "-->";
     std::string Body = "<w:p><w:r><w:t>before the flood</w:t></w:r></w:p>";
@@ -175,7 +208,7 @@ TEST_F(BadDocuments, ZipBombStopsAtTheBudgetAndSaysTooBig) {
     Body.shrink_to_fit();
     ASSERT_LT(fs::file_size(Path), 4u << 20);
     LoadedPlugin Plugin(OoxmlPlugin);
-    EXPECT_EQ(ReadDocument(Plugin, Path).InitResult, FILTER_E_TOO_BIG);
+    EXPECT_EQ(ReadDocument(Plugin, Path).Failure(), FILTER_E_TOO_BIG);
 }
 
 TEST_F(BadDocuments, SharedStringsCannotMultiplyIntoUnboundedText) {
@@ -199,7 +232,7 @@ TEST_F(BadDocuments, SharedStringsCannotMultiplyIntoUnboundedText) {
          {"xl/strings.xml", "<sst><si><t>" + std::string(60000, 'x') + "</t></si></sst>"},
          {"xl/sheet.xml", "<worksheet><sheetData>" + Rows + "</sheetData></worksheet>"}}));
     LoadedPlugin Plugin(OoxmlPlugin);
-    EXPECT_EQ(ReadDocument(Plugin, Path).InitResult, FILTER_E_TOO_BIG);
+    EXPECT_EQ(ReadDocument(Plugin, Path, 1 << 20).Failure(), FILTER_E_TOO_BIG);
 }
 
 TEST_F(BadDocuments, PackageWithoutOfficePartIsUnknown) {

@@ -25,7 +25,8 @@ bool WriteOle2(const std::string& Path, const std::vector<Ole2Stream>& Streams) 
     }
     gsf_output_close(GSF_OUTPUT(Container));
     g_object_unref(Container);
-    gsf_output_close(File);
+    if (!gsf_output_is_closed(File))
+        gsf_output_close(File);
     g_object_unref(File);
     return Ok;
 }

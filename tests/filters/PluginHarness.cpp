@@ -1,5 +1,6 @@
 #include "PluginHarness.h"
 
+#include "PathUtf16.h"
 #include "Utf16.h"
 
 #include <dlfcn.h>
@@ -86,7 +87,7 @@ ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path, ULO
     IPersistFile* Persist = nullptr;
     if (!Plugin.CreateFilter(&Filter, &Persist))
         return Result;
-    const std::u16string WidePath = base::Utf8ToUtf16(Path);
+    const std::u16string WidePath = base::PathToUtf16(Path);
     Persist->Load(WidePath.c_str(), 0);
     ULONG Flags = 0;
     Result.InitResult = Filter->Init(0, 0, nullptr, &Flags);
@@ -96,6 +97,7 @@ ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path, ULO
         for (int Calls = 0; Calls < 1000000; ++Calls) {
             STAT_CHUNK Stat{};
             const HRESULT Chunk = Filter->GetChunk(&Stat);
+            Result.EndResult = Chunk;
             if (Chunk == FILTER_E_END_OF_CHUNKS) {
                 Result.EndedCleanly = true;
                 break;

@@ -46,9 +46,16 @@ private:
 
 struct ReadResult {
     com::HRESULT InitResult = com::E_FAIL;
-    std::vector<std::u16string> Chunks; // text of each text chunk
-    std::string Utf8;                   // all text, converted
-    bool EndedCleanly = false;          // GetChunk ended with FILTER_E_END_OF_CHUNKS
+    std::vector<std::u16string> Chunks;   // text of each text chunk
+    std::string Utf8;                     // all text, converted
+    bool EndedCleanly = false;            // GetChunk ended with FILTER_E_END_OF_CHUNKS
+    com::HRESULT EndResult = com::E_FAIL; // what the last GetChunk returned
+    // The failure that ended the read, from Init or from a later GetChunk; S_OK for a clean end.
+    com::HRESULT Failure() const {
+        if (InitResult != com::S_OK)
+            return InitResult;
+        return EndedCleanly ? com::S_OK : EndResult;
+    }
 };
 
 // Loads Path (UTF-8) and pulls every chunk with GetText pieces of at most Count units.

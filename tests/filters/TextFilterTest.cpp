@@ -4,9 +4,13 @@
 #include "ClassFactory.h"
 #include "FilterResults.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace harvix::filters {
@@ -176,11 +180,121 @@ TEST_F(TextFilterTest, LoadPassesThePathAsUtf8) {
     EXPECT_EQ(LastPath, "/tmp/Grüße \U0001F600.docx");
 }
 
-TEST(TextFilterLimits, TextBeyondTheCapFailsInitAsTooBig) {
+TEST_F(TextFilterTest, LoadCarriesNameBytesThatAreNotUtf8) {
+    // "caf\xE9" (Latin-1) travels as the lone surrogate U+DCE9 and arrives as the byte.
+    ASSERT_EQ(LoadAndInit(u"/tmp/caf\xDCE9.docx"), S_OK);
+    EXPECT_EQ(LastPath, "/tmp/caf\xE9.docx");
+}
+
+TEST_F(TextFilterTest, AFailureAfterSomeChunksEndsTheChunksWithIt) {
+    NextChunks = {u"first", u"second", u"third"};
+    NextResult = FILTER_E_UNKNOWNFORMAT;
+    ASSERT_EQ(LoadAndInit(), S_OK) << "chunks were handed over before the failure";
+    STAT_CHUNK Stat{};
+    std::vector<HRESULT> Results;
+    for (int I = 0; I < 5; ++I)
+        Results.push_back(Filter->GetChunk(&Stat));
+    // The last chunk is not finished when the extractor fails; the reader learns of it.
+    EXPECT_EQ(Results, (std::vector<HRESULT>{S_OK, S_OK, FILTER_E_UNKNOWNFORMAT,
+                                             FILTER_E_UNKNOWNFORMAT, FILTER_E_UNKNOWNFORMAT}));
+}
+
+// Text far beyond a document's size: the read ends as too big, whether before its first chunk
+// or after some.
+TEST(TextFilterLimits, TextBeyondWhatTheFileCanHoldEndsAsTooBig) {
     auto* Filter = new TextFilter(TestClass, HugeExtract);
     const std::u16string Path = u"/x";
     Filter->Load(Path.c_str(), 0);
-    EXPECT_EQ(Filter->Init(0, 0, nullptr, nullptr), FILTER_E_TOO_BIG);
+    HRESULT End = Filter->Init(0, 0, nullptr, nullptr);
+    STAT_CHUNK Stat{};
+    for (int Chunks = 0; End == S_OK && Chunks < 1000; ++Chunks)
+        End = Filter->GetChunk(&Stat);
+    EXPECT_EQ(End, FILTER_E_TOO_BIG);
+    Filter->Release();
+}
+
+// The extractor of a long document and the reader: how far the extractor ran ahead.
+std::atomic<int> ChunksMade{0};
+std::atomic<bool> ExtractorEnded{false};
+
+HRESULT LongExtract(const std::string&, DocumentText& Text) {
+    const std::u16string Line(1000, u'x');
+    for (int Chunk = 0; Chunk < 2000 && !Text.TooBig(); ++Chunk) {
+        Text.StartChunk();
+        Text.Append(Line);
+        Text.EndLine();
+        ++ChunksMade;
+    }
+    ExtractorEnded = true;
+    return S_OK;
+}
+
+HRESULT EndlessExtract(const std::string&, DocumentText& Text) {
+    while (!Text.TooBig()) {
+        Text.StartChunk();
+        Text.Append(u"more");
+        ++ChunksMade;
+    }
+    ExtractorEnded = true;
+    return S_OK;
+}
+
+class StreamingFilter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChunksMade = 0;
+        ExtractorEnded = false;
+    }
+    static TextFilter* Start(Extractor Extract) {
+        auto* Filter = new TextFilter(TestClass, Extract);
+        const std::u16string Path = u"/tmp/long.docx";
+        Filter->Load(Path.c_str(), 0);
+        EXPECT_EQ(Filter->Init(0, 0, nullptr, nullptr), S_OK);
+        return Filter;
+    }
+};
+
+TEST_F(StreamingFilter, TheExtractorRunsOnlyAFewChunksAheadOfTheReader) {
+    TextFilter* Filter = Start(LongExtract);
+    STAT_CHUNK Stat{};
+    int Taken = 0;
+    int MostAhead = 0;
+    WCHAR Buffer[4096];
+    while (Filter->GetChunk(&Stat) == S_OK) {
+        ++Taken;
+        ULONG Count = 4096;
+        ASSERT_EQ(Filter->GetText(&Count, Buffer), FILTER_S_LAST_TEXT);
+        ASSERT_EQ(Count, 1001u);
+        // Give the extractor time to run as far as it may.
+        if (Taken % 400 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        MostAhead = std::max(MostAhead, ChunksMade.load() - Taken);
+    }
+    EXPECT_EQ(Taken, 2000);
+    EXPECT_LE(MostAhead, 4) << "the filter held more than a few chunks of the document";
+    Filter->Release();
+}
+
+TEST_F(StreamingFilter, ReleasingTheFilterMidDocumentStopsItsExtractor) {
+    TextFilter* Filter = Start(EndlessExtract);
+    STAT_CHUNK Stat{};
+    ASSERT_EQ(Filter->GetChunk(&Stat), S_OK);
+    EXPECT_EQ(Filter->Release(), 0u);
+    EXPECT_TRUE(ExtractorEnded) << "the extractor's thread outlived its filter";
+    EXPECT_EQ(CanUnloadNow(), S_OK);
+}
+
+TEST_F(StreamingFilter, InitAgainStartsTheDocumentAfresh) {
+    TextFilter* Filter = Start(LongExtract);
+    STAT_CHUNK Stat{};
+    ASSERT_EQ(Filter->GetChunk(&Stat), S_OK);
+    ASSERT_EQ(Filter->GetChunk(&Stat), S_OK);
+    ASSERT_EQ(Filter->Init(0, 0, nullptr, nullptr), S_OK);
+    int Chunks = 0;
+    while (Filter->GetChunk(&Stat) == S_OK)
+        ++Chunks;
+    EXPECT_EQ(Chunks, 2000);
+    EXPECT_EQ(Stat.idChunk, 2000u) << "chunk ids start again at 1";
     Filter->Release();
 }
 

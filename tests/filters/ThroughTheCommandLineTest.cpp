@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace harvix::filters::test {
@@ -97,6 +98,35 @@ TEST(ThroughTheCommandLine, ADamagedDocumentFailsAloneWithTheParseMessage) {
     EXPECT_NE(Result.Err.find(Damaged.string()), std::string::npos) << Result.Err;
     EXPECT_EQ(Lines(Result.Out), (std::set<std::string>{"alice@example.com", "bob@example.org",
                                                         "sponsor@example.net"}));
+}
+
+class ThroughTheCommandLineFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = std::filesystem::temp_directory_path() /
+                 ("harvix-cli-files-" + std::to_string(getpid()));
+        std::filesystem::create_directories(Folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+    std::filesystem::path Folder;
+};
+
+TEST_F(ThroughTheCommandLineFiles, ADocumentWhoseNameIsNotUtf8IsRead) {
+    const auto Path = Folder / "caf\xE9.docx";
+    std::filesystem::copy_file(FixturePath("letter.docx"), Path);
+    const auto Result = harvix::testing::RunProcess(HARVIX_EXTRACT_PATH, {Path.string()});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_TRUE(Lines(Result.Out).count("editor@example.org")) << Result.Out;
+}
+
+TEST_F(ThroughTheCommandLineFiles, AFifoNamedLikeADocumentIsRefusedAndTheRunGoesOn) {
+    const auto Fifo = Folder / "fifo.pdf";
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    const auto Result =
+        harvix::testing::RunProcess(HARVIX_EXTRACT_PATH, {Fifo.string(), FixturePath("crew.xlsx")});
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_NE(Result.Err.find("not a regular file"), std::string::npos) << Result.Err;
+    EXPECT_TRUE(Lines(Result.Out).count("alice@example.com")) << Result.Out;
 }
 
 } // namespace

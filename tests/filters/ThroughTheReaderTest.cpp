@@ -4,12 +4,17 @@
 #include "PluginHarness.h"
 #include "ReadDocument.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace harvix::filters::test {
 namespace {
@@ -116,6 +121,57 @@ TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) 
     }
 }
 
+TEST_F(ThroughTheReader, ANameThatIsNotUtf8ReachesThePluginAsItsBytes) {
+    const fs::path Path = Folder / "caf\xE9.docx";
+    fs::copy_file(FixturePath("letter.docx"), Path);
+    std::string Text;
+    ASSERT_TRUE(ReadDocumentText(Path.string(), Text));
+    EXPECT_NE(Text.find("editor@example.org"), std::string::npos) << Text;
+}
+
+TEST_F(ThroughTheReader, ChunksComeInPiecesThatJoinIntoTheWholeText) {
+    std::string Whole;
+    ASSERT_TRUE(ReadDocumentText(FixturePath("letter.pdf"), Whole));
+    std::vector<std::string> Pieces;
+    const TDocumentRead Read =
+        ReadDocumentChunks(FixturePath("letter.pdf"), [&](std::string_view P) {
+            Pieces.emplace_back(P);
+            return true;
+        });
+    ASSERT_TRUE(Read.Ok) << Read.Detail;
+    EXPECT_GE(Pieces.size(), 2u) << "one piece per page";
+    std::string Joined;
+    for (const auto& Piece : Pieces) {
+        EXPECT_FALSE(Piece.empty());
+        Joined += Piece;
+    }
+    EXPECT_EQ(Joined, Whole);
+
+    // A caller that has seen enough stops the read; the filter is released all the same.
+    int Calls = 0;
+    const TDocumentRead Stopped = ReadDocumentChunks(FixturePath("letter.pdf"),
+                                                     [&](std::string_view) { return ++Calls < 1; });
+    EXPECT_FALSE(Stopped.Ok);
+    EXPECT_EQ(Calls, 1);
+}
+
+TEST_F(ThroughTheReader, AFifoIsRefusedBeforeAnyPluginOpensIt) {
+    const fs::path Fifo = Folder / "fifo.pdf";
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    auto Read = std::async(std::launch::async, [&] {
+        return ReadDocumentChunks(Fifo.string(), [](std::string_view) { return true; });
+    });
+    if (Read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Unblock the reader so that the test can end.
+        const int Writer = open(Fifo.c_str(), O_WRONLY);
+        close(Writer);
+        FAIL() << "the reader waited on the FIFO";
+    }
+    const TDocumentRead Result = Read.get();
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(Result.Detail, "not a regular file");
+}
+
 TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
     const fs::path Folder =
         fs::temp_directory_path() / ("harvix-reader-bad-" + std::to_string(getpid()));
@@ -127,6 +183,11 @@ TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
         std::string Text = "untouched";
         EXPECT_FALSE(ReadDocumentText((Folder / Name).string(), Text)) << Name;
     }
+    // The chunked form says why.
+    const TDocumentRead Locked =
+        ReadDocumentChunks((Folder / "locked.pdf").string(), [](std::string_view) { return true; });
+    EXPECT_FALSE(Locked.Ok);
+    EXPECT_NE(Locked.Detail.find("password"), std::string::npos) << Locked.Detail;
     fs::remove_all(Folder);
 }
 

@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace harvix {
@@ -97,6 +99,25 @@ TEST_F(ThroughTheWindow, AProtectedDocumentEndsInTheParseErrorBox) {
     EXPECT_EQ(Open("locked.pdf"), QString());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Error");
+    EXPECT_EQ(Boxes[0].Text, MsgParseError);
+}
+
+TEST_F(ThroughTheWindow, AFifoNamedLikeADocumentEndsInTheParseErrorBoxNotInAHang) {
+    const std::filesystem::path Folder =
+        std::filesystem::temp_directory_path() / ("harvix-window-fifo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    const std::filesystem::path Fifo = Folder / "fifo.pdf";
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    W().OpenInputFile(QString::fromStdString(Fifo.string()), false);
+    const bool Idle = WaitIdle();
+    if (!Idle) {
+        // Let the reader go so that the test can end.
+        close(open(Fifo.c_str(), O_WRONLY));
+        WaitIdle();
+    }
+    std::filesystem::remove_all(Folder);
+    ASSERT_TRUE(Idle) << "the window stayed busy on the FIFO";
+    ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, MsgParseError);
 }
 

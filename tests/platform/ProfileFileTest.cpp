@@ -2,10 +2,14 @@
 
 #include "TestFolder.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace harvix {
 namespace {
@@ -144,6 +148,71 @@ TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
                                            (Folder.Path() / "config.ini").string()));
     EXPECT_FALSE(WritePrivateProfileString("Config", "Language", "EN",
                                            (Folder.Path() / "gone" / "config.ini").string()));
+}
+
+// A write cut short (here by a file size limit, as by a full disk or a quota) fails and leaves
+// the old file whole: every section, every key, no half line, no stray temporary file.
+TEST(ProfileFile, WriteCutShortLeavesTheOldFileWhole) {
+    TTestFolder Folder;
+    const auto Path = (Folder.Path() / "config.ini").string();
+    const std::string Head = "[Config]\nOpenPath=/a/\n";
+    std::string Old = Head;
+    for (int Section = 0; Section < 200; ++Section)
+        Old += "[Other" + std::to_string(Section) + "]\nKey=" + std::string(40, 'v') + "\n";
+    ASSERT_GT(Old.size(), 8192u);
+    std::ofstream(Path, std::ios::binary) << Old;
+
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const rlimit Limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &Limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const bool Written = WritePrivateProfileString("Config", "OpenPath", "/new/", Path);
+        ::_exit(Written ? 0 : 3);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 3) << "the cut write must be reported";
+    EXPECT_TRUE(ReadFile(Path) == Old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // Without the limit the same write goes through and keeps the other sections.
+    ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/new/", Path));
+    EXPECT_TRUE(ReadFile(Path) == "[Config]\nOpenPath=/new/\n" + Old.substr(Head.size()));
+}
+
+// The file is replaced through a new one, so a link to it stays a link and the file keeps its
+// permissions.
+TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
+    TTestFolder Folder;
+    const auto Real = Folder.Path() / "real.ini";
+    const auto Link = Folder.Path() / "config.ini";
+    std::ofstream(Real, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
+    std::filesystem::permissions(Real, std::filesystem::perms(0600));
+    std::filesystem::create_symlink("real.ini", Link);
+    ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/b/", Link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(Link));
+    EXPECT_EQ(ReadFile(Real), "[Config]\nOpenPath=/b/\n");
+    EXPECT_EQ(std::filesystem::status(Real).permissions(), std::filesystem::perms(0600));
+}
+
+// A file the user may write in a folder where no new file can be made keeps working: it is
+// rewritten in place, the only way left.
+TEST(ProfileFile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    TTestFolder Folder;
+    const auto Path = (Folder.Path() / "config.ini").string();
+    std::ofstream(Path, std::ios::binary) << "[Config]\nOpenPath=/a/\n";
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
+    const bool Written = WritePrivateProfileString("Config", "OpenPath", "/b/", Path);
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0755));
+    EXPECT_TRUE(Written);
+    EXPECT_EQ(ReadFile(Path), "[Config]\nOpenPath=/b/\n");
 }
 
 TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {

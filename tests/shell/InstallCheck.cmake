@@ -40,6 +40,10 @@ foreach(name pdf_filter ooxml_filter legacy_office_filter)
   endif()
 endforeach()
 
+if(NOT EXISTS "${app_dir}/help/index.html")
+  message(FATAL_ERROR "the help page is not installed beside harvix")
+endif()
+
 execute_process(COMMAND "${PREFIX}/bin/harvix-extract" --count "${DOCUMENT}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE count ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 OR count LESS 1)

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <atomic>
 
 namespace harvix {
@@ -283,10 +284,13 @@ TEST_F(WindowTest, MouseReleaseInTheSourceViewSettlesExtract) {
     W().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
     W().Memo1->setPlainText(QStringLiteral("text"));
+    // Busy disables Extract although the text stays.
+    W().BeginBusy();
     EXPECT_FALSE(W().ToolButton1->isEnabled());
     QTest::mouseClick(W().Memo1->viewport(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(W().ToolButton1->isEnabled());
+    W().EndBusy();
 }
 
 TEST_F(WindowTest, CtrlASelectsAllInEachView) {
@@ -355,9 +359,9 @@ TEST_F(WindowTest, BeepIsOffWhileAKeyIsHeldAndComesBackAsItWas) {
     EXPECT_TRUE(Beep);
 }
 
-TEST_F(WindowTest, HelpOpensTheProductPage) {
+TEST_F(WindowTest, HelpOpensTheLocalHelpPage) {
     W().ToolButton12->click();
-    EXPECT_EQ(Urls, QStringList({"http://www.harvix.example/products/harvixlinks.php?page=info"}));
+    EXPECT_EQ(Urls, QStringList({QUrl::fromLocalFile(Folder() + "help/index.html").toString()}));
     EXPECT_TRUE(Boxes.empty());
 }
 

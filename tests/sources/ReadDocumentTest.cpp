@@ -312,3 +312,89 @@ TEST_F(FilterFixture, UnloadableModuleFails) {
 
 } // namespace
 } // namespace harvix
+
+namespace harvix {
+namespace {
+
+TEST_F(FilterFixture, APluginCutShortIsADocumentErrorNotACrash) {
+    // Mapped as it is, a plugin file cut short kills the process with SIGBUS on first touch.
+    const std::string Plugin = InstallPlugin("fake.so");
+    std::filesystem::resize_file(Plugin, 20000);
+    RegisterFilter(".pdf", "fake.so");
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
+    TMemoryStream Stream;
+    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    const TDocumentRead Read =
+        ReadDocumentChunks(DocumentPath("b.pdf"), [](std::string_view) { return true; });
+    EXPECT_FALSE(Read.Ok);
+    EXPECT_NE(Read.Detail.find("cannot be loaded"), std::string::npos) << Read.Detail;
+    EXPECT_EQ(com::ApartmentDepth(), 0);
+}
+
+TEST_F(FilterFixture, APluginWhoseSegmentsAllLieInTheFileStillLoads) {
+    // Only the loadable segments count: the section headers at the very end may go.
+    const std::string Plugin = InstallPlugin("fake.so");
+    RegisterFilter(".pdf", "fake.so");
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
+    TMemoryStream Stream;
+    ASSERT_TRUE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    std::filesystem::resize_file(Plugin, std::filesystem::file_size(Plugin) - 1);
+    TMemoryStream Again;
+    EXPECT_TRUE(ReadDocument(DocumentPath("a.pdf"), Again));
+}
+
+TEST_F(ReadDocumentTest, ChunksReachTheCallerOneByOne) {
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:abc|def,V,T:gh,T:%D83D,T:%DE00", 1);
+    std::vector<std::string> Pieces;
+    const TDocumentRead Read =
+        ReadDocumentChunks(DocumentPath("report.pdf"), [&](std::string_view P) {
+            Pieces.emplace_back(P);
+            return true;
+        });
+    ASSERT_TRUE(Read.Ok) << Read.Detail;
+    EXPECT_TRUE(Read.Detail.empty());
+    // A pair split between chunks goes on whole, with the chunk that completes it.
+    EXPECT_EQ(Pieces, (std::vector<std::string>{"abcdef", "gh", "\xF0\x9F\x98\x80"}));
+}
+
+TEST_F(ReadDocumentTest, ACallerThatStopsEndsTheReadWithEveryReferenceReleased) {
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:one,T:two,T:three", 1);
+    const TPluginProbe Probe(Plugin);
+    std::vector<std::string> Pieces;
+    const TDocumentRead Read =
+        ReadDocumentChunks(DocumentPath("report.pdf"), [&](std::string_view P) {
+            Pieces.emplace_back(P);
+            return Pieces.size() < 2;
+        });
+    EXPECT_FALSE(Read.Ok);
+    EXPECT_EQ(Pieces, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(Probe.LiveReferences(), 0);
+    EXPECT_EQ(com::ApartmentDepth(), 0);
+}
+
+TEST_F(ReadDocumentTest, NonRegularFilesAreRefusedBeforeTheFilterIsLoaded) {
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
+    const auto Fifo = Folder.Path() / "fifo.pdf";
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    const auto Folderish = Folder.Path() / "folder.pdf";
+    std::filesystem::create_directories(Folderish);
+    for (const auto& Path : {Fifo, Folderish, std::filesystem::path("/dev/null.pdf")}) {
+        if (!std::filesystem::exists(Path))
+            continue;
+        TMemoryStream Stream;
+        EXPECT_FALSE(ReadDocument(Path.string(), Stream)) << Path;
+        EXPECT_FALSE(IsLoaded(Plugin)) << "the filter was loaded for " << Path;
+    }
+}
+
+TEST_F(ReadDocumentTest, TheNameReachesTheFilterAsItsBytes) {
+    setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
+    const TPluginProbe Probe(Plugin);
+    TMemoryStream Stream;
+    ASSERT_TRUE(ReadDocument(DocumentPath("caf\xE9.pdf"), Stream));
+    // U+DCE9 carries the byte 0xE9 that is not UTF-8 across the interface.
+    EXPECT_NE(Probe.Log().find("caf\\uDCE9.pdf"), std::string::npos) << Probe.Log();
+}
+
+} // namespace
+} // namespace harvix

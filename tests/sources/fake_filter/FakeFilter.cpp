@@ -13,6 +13,7 @@
 #include "ComTypes.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -134,8 +135,11 @@ public:
     HRESULT IsDirty() override { return S_FALSE; }
     HRESULT Load(const WCHAR* FileName, DWORD Mode) override {
         std::string Name;
-        for (const WCHAR* P = FileName; *P; ++P)
-            Name.push_back(*P < 0x80 ? static_cast<char>(*P) : '?');
+        for (const WCHAR* P = FileName; *P; ++P) {
+            char Unit[8];
+            std::snprintf(Unit, sizeof Unit, "\\u%04X", static_cast<unsigned>(*P));
+            Name += *P < 0x80 ? std::string(1, static_cast<char>(*P)) : std::string(Unit);
+        }
         Note("Load " + Name + " mode " + std::to_string(Mode));
         return S_OK;
     }

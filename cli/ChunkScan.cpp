@@ -1,8 +1,10 @@
 #include "ChunkScan.h"
 
 #include "AddressRules.h"
+#include "AsciiCase.h"
 #include "Lines.h"
-#include "TextConversion.h"
+#include "Utf8.h"
+#include "Windows1252.h"
 
 #include <absl/hash/hash.h>
 
@@ -42,9 +44,9 @@ void TChunkScanner::Begin(TChunkResult& Result) {
 }
 
 std::string_view TChunkScanner::Decoded(std::string_view Line) {
-    if (!HasHighByte(Line) || platform::IsValidUtf8(Line))
+    if (!HasHighByte(Line) || base::IsValidUtf8(Line))
         return Line;
-    FDecoded = platform::Windows1252ToUtf8(Line);
+    FDecoded = base::Windows1252ToUtf8(Line);
     return FDecoded;
 }
 
@@ -64,7 +66,7 @@ void TChunkScanner::ScanPiece(std::string_view Piece, TChunkResult& Result) {
 void TChunkScanner::Found(std::string_view Address) {
     FLowered.resize(Address.size());
     for (std::size_t I = 0; I < Address.size(); ++I)
-        FLowered[I] = LowerAscii(Address[I]);
+        FLowered[I] = base::AsciiLower(Address[I]);
     const std::uint64_t Hash = absl::Hash<std::string_view>{}(FLowered);
     std::vector<TFoundAddress>& Found = FResult->Found;
     const auto [Index, Inserted] =

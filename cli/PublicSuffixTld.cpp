@@ -1,5 +1,7 @@
 #include "PublicSuffixTld.h"
 
+#include "AsciiCase.h"
+
 #include <libpsl.h>
 #include <memory>
 
@@ -31,7 +33,7 @@ TTopLevelDomainTest LoadPublicSuffixTest(std::string& Error) {
             return false;
         char Lowered[MaxLabelLength + 1];
         for (std::size_t I = 0; I < Label.size(); ++I)
-            Lowered[I] = LowerAscii(Label[I]);
+            Lowered[I] = base::AsciiLower(Label[I]);
         Lowered[Label.size()] = '\0';
         // Without the implicit "*" rule every unknown label would count as a suffix.
         return psl_is_public_suffix2(List.get(), Lowered, PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) !=

@@ -1,7 +1,8 @@
 #include "TextFeed.h"
 
 #include "AddressRules.h"
-#include "TextConversion.h"
+#include "PlainTextDecoder.h"
+#include "Utf16.h"
 
 #include <cstring>
 
@@ -9,26 +10,7 @@ namespace harvix::cli {
 
 namespace {
 
-constexpr std::size_t EncodingSample = 4096;
-
-bool StartsWith(std::string_view Text, std::string_view Mark) {
-    return Text.substr(0, Mark.size()) == Mark;
-}
-
-// UTF-16 without a mark: nearly every unit of the sample has one NUL byte, on the same side.
-bool LooksLikeUtf16(std::string_view Sample, bool& BigEndian) {
-    const std::size_t Units = std::min(Sample.size(), EncodingSample) / 2;
-    if (Units < 2)
-        return false;
-    std::size_t Little = 0, Big = 0;
-    for (std::size_t I = 0; I < Units; ++I) {
-        const bool FirstNul = Sample[2 * I] == '\0', SecondNul = Sample[2 * I + 1] == '\0';
-        Little += !FirstNul && SecondNul;
-        Big += FirstNul && !SecondNul;
-    }
-    BigEndian = Big > Little;
-    return std::max(Little, Big) * 10 >= Units * 9;
-}
+constexpr std::size_t EncodingSample = base::EncodingSampleSize;
 
 std::size_t LastBreak(std::string_view Text) {
     const auto* Lf = static_cast<const char*>(memrchr(Text.data(), '\n', Text.size()));
@@ -120,28 +102,25 @@ void TTextFeed::Abandon() {
 }
 
 void TTextFeed::Decide() {
-    const std::string_view Head(FBuffer.Data(), FUsed);
-    bool BigEndian = false;
-    FEncoding = TEncoding::Bytes;
+    const base::TDetectedEncoding Found =
+        base::DetectTextEncoding(std::string_view(FBuffer.Data(), FUsed));
     FLimit = FChunkSize;
-    if (StartsWith(Head, "\xEF\xBB\xBF")) {
-        std::memmove(FBuffer.Data(), FBuffer.Data() + 3, FUsed - 3);
-        FUsed -= 3;
+    std::memmove(FBuffer.Data(), FBuffer.Data() + Found.MarkLength, FUsed - Found.MarkLength);
+    FUsed -= Found.MarkLength;
+    switch (Found.Encoding) {
+    case base::TTextEncoding::Utf16LittleEndian:
+        FEncoding = TEncoding::Utf16Le;
+        ConvertUtf16(0);
+        return;
+    case base::TTextEncoding::Utf16BigEndian:
+        FEncoding = TEncoding::Utf16Be;
+        ConvertUtf16(0);
+        return;
+    default:
+        // UTF-8, marked or not: lines are decided one by one as they are scanned.
+        FEncoding = TEncoding::Bytes;
         return;
     }
-    std::size_t Mark = 0;
-    if (StartsWith(Head, "\xFF\xFE")) {
-        Mark = 2;
-    } else if (StartsWith(Head, "\xFE\xFF")) {
-        Mark = 2;
-        BigEndian = true;
-    } else if (!LooksLikeUtf16(Head, BigEndian)) {
-        return;
-    }
-    FEncoding = BigEndian ? TEncoding::Utf16Be : TEncoding::Utf16Le;
-    std::memmove(FBuffer.Data(), FBuffer.Data() + Mark, FUsed - Mark);
-    FUsed -= Mark;
-    ConvertUtf16(0);
 }
 
 // The raw UTF-16 bytes from From on become UTF-8 in their place.
@@ -161,7 +140,7 @@ void TTextFeed::ConvertUtf16(std::size_t From) {
     if (Whole > 0 && Units[Whole - 1] >= 0xD800 && Units[Whole - 1] <= 0xDBFF)
         --Whole;
     FUtf16Pending = Raw.substr(Whole * 2);
-    const std::string Text = platform::Utf16ToUtf8(std::u16string_view(Units).substr(0, Whole));
+    const std::string Text = base::Utf16ToUtf8(std::u16string_view(Units).substr(0, Whole));
     FBuffer.Reserve(FUsed + Text.size(), FUsed);
     std::memcpy(FBuffer.Data() + FUsed, Text.data(), Text.size());
     FUsed += Text.size();

@@ -1,6 +1,8 @@
 // Character classes and the checks a candidate address must pass.
 #pragma once
 
+#include "AsciiCase.h"
+
 #include <array>
 #include <functional>
 #include <string_view>
@@ -21,9 +23,6 @@ constexpr bool IsLetterOrDigit(unsigned char C) {
 }
 constexpr bool IsJoiner(unsigned char C) {
     return C == '+' || C == '-' || C == '.' || C == '_';
-}
-constexpr char LowerAscii(char C) {
-    return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C;
 }
 
 // Decides whether a top-level label (as it stands, any letter case) makes a candidate an

@@ -1,24 +1,16 @@
 #include "ComApartment.h"
 
+#include "HexDigit.h"
+
 namespace harvix::com {
 namespace {
 
 thread_local int Depth = 0;
 
-int HexDigit(char C) {
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
-}
-
 bool ReadHex(std::string_view Text, std::size_t Pos, std::size_t Digits, std::uint64_t& Out) {
     Out = 0;
     for (std::size_t I = 0; I < Digits; ++I) {
-        const int D = HexDigit(Text[Pos + I]);
+        const int D = base::HexDigitValue(Text[Pos + I]);
         if (D < 0)
             return false;
         Out = Out * 16 + static_cast<std::uint64_t>(D);

@@ -113,7 +113,7 @@ TLocation Locate(std::string_view Content, const std::vector<TLine>& Lines,
         if (const auto Name = SectionName(Text)) {
             if (Where.SectionLine)
                 break; // the end of the section we found
-            if (EqualsIgnoringAsciiCase(*Name, Section)) {
+            if (base::EqualsIgnoringAsciiCase(*Name, Section)) {
                 Where.SectionLine = I;
                 Where.LastContentLine = I;
             }
@@ -124,7 +124,7 @@ TLocation Locate(std::string_view Content, const std::vector<TLine>& Lines,
         if (!Trim(Text).empty())
             Where.LastContentLine = I;
         if (const auto KeyLine = KeyOf(Text);
-            KeyLine && EqualsIgnoringAsciiCase(KeyLine->Name, Key)) {
+            KeyLine && base::EqualsIgnoringAsciiCase(KeyLine->Name, Key)) {
             Where.KeyLine = I;
             break;
         }

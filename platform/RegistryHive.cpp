@@ -1,11 +1,11 @@
 #include "RegistryHive.h"
 
 #include "AsciiCase.h"
-#include "TextConversion.h"
+#include "HexDigit.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
 namespace harvix::platform {
@@ -20,20 +20,12 @@ std::string_view Trim(std::string_view Text) {
     return Text;
 }
 
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-    return Text.size() >= Prefix.size() && AsciiLowered(Text.substr(0, Prefix.size())) == Prefix;
-}
-
 // The file's text as UTF-8 whatever encoding regedit chose for it.
 std::string DecodeFile(std::string_view Bytes) {
-    if (Bytes.size() >= 2 && static_cast<unsigned char>(Bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(Bytes[1]) == 0xFE) {
-        std::u16string Wide;
-        Wide.reserve(Bytes.size() / 2);
-        for (std::size_t I = 2; I + 1 < Bytes.size(); I += 2)
-            Wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(Bytes[I]) |
-                                                 static_cast<unsigned char>(Bytes[I + 1]) << 8));
-        return Utf16ToUtf8(Wide);
+    if (Bytes.starts_with("\xFF\xFE")) {
+        std::string Text;
+        base::AppendUtf16BytesAsUtf8(Bytes.substr(2), base::TByteOrder::LittleEndian, Text);
+        return Text;
     }
     if (Bytes.size() >= 3 && Bytes.substr(0, 3) == "\xEF\xBB\xBF")
         Bytes.remove_prefix(3);
@@ -61,22 +53,14 @@ std::optional<std::string> TakeQuoted(std::string_view& Text) {
 std::optional<std::string> ParseHexBytes(std::string_view Text) {
     std::string Out;
     std::size_t I = 0;
-    const auto Digit = [](char C) -> int {
-        if (C >= '0' && C <= '9')
-            return C - '0';
-        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-        if (C >= 'a' && C <= 'f')
-            return C - 'a' + 10;
-        return -1;
-    };
     while (I < Text.size()) {
         while (I < Text.size() && (Text[I] == ' ' || Text[I] == '\t' || Text[I] == ','))
             ++I;
         if (I >= Text.size())
             break;
         int Value = 0, Digits = 0;
-        while (I < Text.size() && Digit(Text[I]) >= 0 && Digits < 2) {
-            Value = Value * 16 + Digit(Text[I++]);
+        while (I < Text.size() && base::HexDigitValue(Text[I]) >= 0 && Digits < 2) {
+            Value = Value * 16 + base::HexDigitValue(Text[I++]);
             ++Digits;
         }
         if (Digits == 0 || (I < Text.size() && Text[I] != ',' && Text[I] != ' ' && Text[I] != '\t'))
@@ -84,6 +68,18 @@ std::optional<std::string> ParseHexBytes(std::string_view Text) {
         Out.push_back(static_cast<char>(Value));
     }
     return Out;
+}
+
+// Up to eight hexadecimal digits, as dword: values and hex(TYPE) carry them.
+std::optional<std::uint32_t> ParseHexNumber(std::string_view Digits) {
+    std::uint32_t Number = 0;
+    for (const char C : Digits) {
+        const int Digit = base::HexDigitValue(C);
+        if (Digit < 0)
+            return std::nullopt;
+        Number = Number * 16 + static_cast<std::uint32_t>(Digit);
+    }
+    return Number;
 }
 
 std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
@@ -97,42 +93,29 @@ std::optional<TRegValue> ParseData(std::string_view Data, bool WideStrings) {
         Value.Quoted = true;
         return Value;
     }
-    if (StartsWithNoCase(Data, "dword:")) {
+    if (base::StartsWithIgnoringAsciiCase(Data, "dword:")) {
         const std::string_view Digits = Trim(Data.substr(6));
         if (Digits.empty() || Digits.size() > 8)
             return std::nullopt;
-        std::uint32_t Number = 0;
-        for (const char C : Digits) {
-            if (!std::isxdigit(static_cast<unsigned char>(C)))
-                return std::nullopt;
-            Number =
-                Number * 16 + static_cast<std::uint32_t>(
-                                  std::isdigit(static_cast<unsigned char>(C))
-                                      ? C - '0'
-                                      : std::tolower(static_cast<unsigned char>(C)) - 'a' + 10);
-        }
+        const std::optional<std::uint32_t> Number = ParseHexNumber(Digits);
+        if (!Number)
+            return std::nullopt;
         Value.Type = REG_DWORD;
         for (int Shift = 0; Shift < 32; Shift += 8)
-            Value.Data.push_back(static_cast<char>((Number >> Shift) & 0xFF));
+            Value.Data.push_back(static_cast<char>((*Number >> Shift) & 0xFF));
         return Value;
     }
-    if (StartsWithNoCase(Data, "hex:")) {
+    if (base::StartsWithIgnoringAsciiCase(Data, "hex:")) {
         Value.Type = REG_BINARY;
         Data.remove_prefix(4);
-    } else if (StartsWithNoCase(Data, "hex(")) {
+    } else if (base::StartsWithIgnoringAsciiCase(Data, "hex(")) {
         const std::size_t Close = Data.find("):");
         if (Close == std::string_view::npos || Close == 4 || Close > 12)
             return std::nullopt;
-        std::uint32_t Type = 0;
-        for (const char C : Data.substr(4, Close - 4)) {
-            if (!std::isxdigit(static_cast<unsigned char>(C)))
-                return std::nullopt;
-            Type = Type * 16 + static_cast<std::uint32_t>(
-                                   std::isdigit(static_cast<unsigned char>(C))
-                                       ? C - '0'
-                                       : std::tolower(static_cast<unsigned char>(C)) - 'a' + 10);
-        }
-        Value.Type = Type;
+        const std::optional<std::uint32_t> Type = ParseHexNumber(Data.substr(4, Close - 4));
+        if (!Type)
+            return std::nullopt;
+        Value.Type = *Type;
         Data.remove_prefix(Close + 2);
     } else {
         return std::nullopt;
@@ -179,7 +162,7 @@ std::string THive::NormalizeKeyPath(std::string_view Path) {
     }
     if (Parts.empty())
         return {};
-    const std::string Root = AsciiLowered(Parts.front());
+    const std::string Root = base::AsciiLowered(Parts.front());
     const auto Known = std::find_if(Roots.begin(), Roots.end(),
                                     [&](const auto& Entry) { return Entry.first == Root; });
     if (Known == Roots.end())
@@ -187,7 +170,7 @@ std::string THive::NormalizeKeyPath(std::string_view Path) {
     std::string Out(Known->second);
     for (std::size_t I = 1; I < Parts.size(); ++I) {
         Out.push_back('\\');
-        Out += AsciiLowered(Parts[I]);
+        Out += base::AsciiLowered(Parts[I]);
     }
     return Out;
 }
@@ -264,7 +247,7 @@ void THive::ParseLines(std::string_view Text) {
             auto Quoted = TakeQuoted(Line);
             if (!Quoted)
                 continue;
-            Name = AsciiLowered(*Quoted);
+            Name = base::AsciiLowered(*Quoted);
         } else {
             continue;
         }
@@ -273,7 +256,8 @@ void THive::ParseLines(std::string_view Text) {
             continue;
         std::string Data(Trim(Line.substr(1)));
         // Hex data continues over lines ending in a backslash.
-        while (!Data.empty() && Data.back() == '\\' && StartsWithNoCase(Data, "hex")) {
+        while (!Data.empty() && Data.back() == '\\' &&
+               base::StartsWithIgnoringAsciiCase(Data, "hex")) {
             Data.pop_back();
             auto More = NextLine();
             if (!More)
@@ -299,7 +283,7 @@ std::optional<TRegValue> THive::Value(std::string_view KeyPath, std::string_view
     const auto Key = FKeys.find(NormalizeKeyPath(KeyPath));
     if (Key == FKeys.end())
         return std::nullopt;
-    const auto Found = Key->second.find(AsciiLowered(Name));
+    const auto Found = Key->second.find(base::AsciiLowered(Name));
     if (Found == Key->second.end())
         return std::nullopt;
     return Found->second;
@@ -312,15 +296,17 @@ std::optional<std::string> StringOfValue(const TRegValue& Value) {
         const std::size_t Nul = Value.Data.find('\0');
         return Value.Data.substr(0, Nul);
     }
-    std::u16string Wide;
-    for (std::size_t I = 0; I + 1 < Value.Data.size(); I += 2) {
-        const auto Unit = static_cast<char16_t>(static_cast<unsigned char>(Value.Data[I]) |
-                                                static_cast<unsigned char>(Value.Data[I + 1]) << 8);
-        if (Unit == 0)
+    // The string ends at its first NUL unit.
+    std::string_view Units(Value.Data);
+    for (std::size_t I = 0; I + 1 < Units.size(); I += 2) {
+        if (Units[I] == '\0' && Units[I + 1] == '\0') {
+            Units = Units.substr(0, I);
             break;
-        Wide.push_back(Unit);
+        }
     }
-    return Utf16ToUtf8(Wide);
+    std::string Text;
+    base::AppendUtf16BytesAsUtf8(Units, base::TByteOrder::LittleEndian, Text);
+    return Text;
 }
 
 } // namespace harvix::platform

@@ -1,6 +1,7 @@
 #include "VersionInfo.h"
 
 #include "AsciiCase.h"
+#include "LittleEndian.h"
 
 #include <cstring>
 #include <elf.h>
@@ -17,13 +18,6 @@ constexpr std::size_t EntryHeaderSize = 8;
 // Far above any real block; keeps a damaged file from asking for gigabytes.
 constexpr std::uint64_t MaxBlockSize = 1 << 20;
 
-std::uint16_t Read16(const std::uint8_t* P) {
-    return static_cast<std::uint16_t>(P[0] | (P[1] << 8));
-}
-std::uint32_t Read32(const std::uint8_t* P) {
-    return static_cast<std::uint32_t>(P[0]) | (static_cast<std::uint32_t>(P[1]) << 8) |
-           (static_cast<std::uint32_t>(P[2]) << 16) | (static_cast<std::uint32_t>(P[3]) << 24);
-}
 void Put16(std::vector<std::uint8_t>& Out, std::uint16_t V) {
     Out.push_back(static_cast<std::uint8_t>(V));
     Out.push_back(static_cast<std::uint8_t>(V >> 8));
@@ -150,15 +144,15 @@ std::optional<std::vector<std::uint8_t>> ReadBlock(const std::string& Path) {
 bool IsWellFormedVersionBlock(std::span<const std::uint8_t> Block) {
     if (Block.size() < HeaderSize || std::memcmp(Block.data(), Magic, sizeof Magic) != 0)
         return false;
-    if (Read32(Block.data() + 8) != Block.size())
+    if (base::ReadLe32(Block.data() + 8) != Block.size())
         return false;
-    const std::uint32_t Count = Read32(Block.data() + 12);
+    const std::uint32_t Count = base::ReadLe32(Block.data() + 12);
     std::size_t Pos = HeaderSize;
     for (std::uint32_t I = 0; I < Count; ++I) {
         if (Block.size() - Pos < EntryHeaderSize)
             return false;
-        const std::size_t KeySize = Read16(Block.data() + Pos);
-        const std::size_t ValueSize = Read32(Block.data() + Pos + 4);
+        const std::size_t KeySize = base::ReadLe16(Block.data() + Pos);
+        const std::size_t ValueSize = base::ReadLe32(Block.data() + Pos + 4);
         Pos += EntryHeaderSize;
         if (Block.size() - Pos < KeySize || Block.size() - Pos - KeySize < ValueSize)
             return false;
@@ -173,14 +167,14 @@ std::optional<std::span<const std::uint8_t>> FindVersionValue(std::span<const st
         return std::nullopt;
     if (!SubBlock.empty() && SubBlock.front() == '\\')
         SubBlock.remove_prefix(1);
-    const std::uint32_t Count = Read32(Block.data() + 12);
+    const std::uint32_t Count = base::ReadLe32(Block.data() + 12);
     std::size_t Pos = HeaderSize;
     for (std::uint32_t I = 0; I < Count; ++I) {
-        const std::size_t KeySize = Read16(Block.data() + Pos);
-        const std::size_t ValueSize = Read32(Block.data() + Pos + 4);
+        const std::size_t KeySize = base::ReadLe16(Block.data() + Pos);
+        const std::size_t ValueSize = base::ReadLe32(Block.data() + Pos + 4);
         Pos += EntryHeaderSize;
         const std::string_view Key(reinterpret_cast<const char*>(Block.data() + Pos), KeySize);
-        if (EqualsIgnoringAsciiCase(Key, SubBlock))
+        if (base::EqualsIgnoringAsciiCase(Key, SubBlock))
             return Block.subspan(Pos + KeySize, ValueSize);
         Pos += KeySize + ValueSize;
     }
@@ -215,7 +209,7 @@ bool VerQueryValue(const void* Block, std::string_view SubBlock, const void** Va
     // The block carries its own size; GetFileVersionInfo checked it against the buffer.
     if (std::memcmp(Bytes, Magic, sizeof Magic) != 0)
         return false;
-    const auto Found = FindVersionValue(std::span(Bytes, Read32(Bytes + 8)), SubBlock);
+    const auto Found = FindVersionValue(std::span(Bytes, base::ReadLe32(Bytes + 8)), SubBlock);
     if (!Found)
         return false;
     *Value = Found->data();

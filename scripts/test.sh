@@ -9,7 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 echo "== suite"
-"$root/scripts/build.sh" release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Release with GCC, the build type a packager or a benchmark builds, so it keeps compiling.
+"$root/scripts/build.sh" release -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs" --timeout 600
 
 echo "== suite under ASan + UBSan"

@@ -1,5 +1,6 @@
 #include "FileType.h"
 
+#include "AsciiCase.h"
 #include "FileExtensions.h"
 
 #include <algorithm>
@@ -26,13 +27,6 @@ magic_t ThreadMagic() {
         return std::unique_ptr<std::remove_pointer_t<magic_t>, TMagicCloser>(Opened);
     }();
     return Cookie.get();
-}
-
-std::string LowerAscii(std::string Text) {
-    for (char& C : Text)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Text;
 }
 
 struct TMimeDocument {
@@ -146,7 +140,7 @@ std::string ContentMimeType(std::string_view Head) {
 }
 
 TFileType DetectFileType(std::string_view FileName, std::string_view Head) {
-    const std::string Extension = LowerAscii(ExtractFileExt(FileName));
+    const std::string Extension = base::AsciiLowered(ExtractFileExt(FileName));
     // An empty file holds nothing to read, whatever its name promises.
     if (Head.empty() || PlainTextByName(Extension, Head))
         return {};

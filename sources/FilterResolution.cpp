@@ -1,11 +1,10 @@
 #include "FilterResolution.h"
 
+#include "AsciiCase.h"
 #include "ComTypes.h"
 #include "FileExtensions.h"
 #include "LongPath.h"
 #include "SystemFolder.h"
-
-#include <cctype>
 
 namespace harvix {
 namespace {
@@ -33,10 +32,7 @@ std::string ExpandFilterPath(const std::string& Registered) {
     const std::string Folder = platform::SystemFolder();
     std::string Path;
     for (std::size_t I = 0; I < Registered.size();) {
-        bool Match = Registered.size() - I >= Variable.size();
-        for (std::size_t K = 0; Match && K < Variable.size(); ++K)
-            Match = std::tolower(static_cast<unsigned char>(Registered[I + K])) == Variable[K];
-        if (Match) {
+        if (base::StartsWithIgnoringAsciiCase(std::string_view(Registered).substr(I), Variable)) {
             Path += Folder;
             I += Variable.size();
         } else {

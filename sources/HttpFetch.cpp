@@ -1,5 +1,6 @@
 #include "HttpFetch.h"
 
+#include "AsciiCase.h"
 #include "SourcesTestHooks.h"
 #include "UrlText.h"
 
@@ -30,16 +31,6 @@ struct TCurlDeleter {
     void operator()(char* Text) const { curl_free(Text); }
 };
 template <typename T> using TCurlPtr = std::unique_ptr<T, TCurlDeleter>;
-
-bool StartsWithNoCase(std::string_view S, std::string_view Prefix) {
-    if (S.size() < Prefix.size())
-        return false;
-    for (std::size_t I = 0; I < Prefix.size(); ++I) {
-        if (AsciiLower(S[I]) != AsciiLower(Prefix[I]))
-            return false;
-    }
-    return true;
-}
 
 // The state of one request of the fetch: the reply's status, its Location and its body.
 class TReply {
@@ -92,12 +83,12 @@ public:
 private:
     size_t Header(std::string_view Line) {
         FLastData = TClock::now();
-        if (StartsWithNoCase(Line, "HTTP/")) {
+        if (base::StartsWithIgnoringAsciiCase(Line, "HTTP/")) {
             // A new reply begins (after an interim 1xx one, say): forget the previous one.
             ParseStatusLine(Line);
             Location.clear();
             Body.clear();
-        } else if (StartsWithNoCase(Line, "Location:")) {
+        } else if (base::StartsWithIgnoringAsciiCase(Line, "Location:")) {
             Location = std::string(TrimBlanks(Line.substr(9)));
         }
         return Line.size();
@@ -173,7 +164,7 @@ private:
 };
 
 bool IsHttps(std::string_view Url) {
-    return StartsWithNoCase(Url, "https://");
+    return base::StartsWithIgnoringAsciiCase(Url, "https://");
 }
 
 // The address without user name and password, which would otherwise be sent as basic
@@ -237,7 +228,7 @@ std::string MediaType(CURL* Curl) {
     Type = TrimBlanks(Type.substr(0, Type.find(';')));
     std::string Lower(Type);
     for (char& C : Lower)
-        C = AsciiLower(C);
+        C = base::AsciiLower(C);
     return Lower;
 }
 
@@ -341,7 +332,8 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
                 return Failure(TFetchOutcome::DownloadError,
                                StatusDetail(Reply) + " without a Location");
             std::string Next = ResolveLocation(Current, Reply.Location);
-            if (Next.empty() || !(IsHttps(Next) || StartsWithNoCase(Next, "http://")))
+            if (Next.empty() ||
+                !(IsHttps(Next) || base::StartsWithIgnoringAsciiCase(Next, "http://")))
                 return Failure(TFetchOutcome::DownloadError,
                                "redirection to an address that is not http:// or https://");
             Current = std::move(Next);

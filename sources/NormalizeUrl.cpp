@@ -1,5 +1,6 @@
 #include "NormalizeUrl.h"
 
+#include "AsciiCase.h"
 #include "UrlText.h"
 
 namespace harvix {
@@ -8,16 +9,6 @@ namespace {
 
 bool IsAlphanumeric(char C) {
     return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
-}
-
-bool StartsWithNoCase(std::string_view S, std::string_view Prefix) {
-    if (S.size() < Prefix.size())
-        return false;
-    for (std::size_t I = 0; I < Prefix.size(); ++I) {
-        if (AsciiLower(S[I]) != Prefix[I])
-            return false;
-    }
-    return true;
 }
 
 // "host:PORT" or "host:PORT/path" with an all-digit port: a host and port, not a scheme.
@@ -54,7 +45,8 @@ std::size_t SkipPrefix(std::string_view S, std::size_t First, std::size_t Count)
 
 std::string NormalizeUrl(std::string_view Text) {
     const std::string_view S = TrimBlanks(Text);
-    if (StartsWithNoCase(S, "http://") || StartsWithNoCase(S, "https://"))
+    if (base::StartsWithIgnoringAsciiCase(S, "http://") ||
+        base::StartsWithIgnoringAsciiCase(S, "https://"))
         return std::string(S);
 
     std::size_t Start = 0;

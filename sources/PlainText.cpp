@@ -1,6 +1,6 @@
 #include "PlainText.h"
 
-#include "TextConversion.h"
+#include "PlainTextDecoder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,28 +12,6 @@
 
 namespace harvix {
 namespace {
-
-void DecodeUtf16(std::string& Bytes, bool BigEndian) {
-    std::u16string Wide;
-    Wide.reserve(Bytes.size() / 2);
-    for (std::size_t I = 2; I + 1 < Bytes.size(); I += 2) {
-        const auto A = static_cast<unsigned char>(Bytes[I]);
-        const auto B = static_cast<unsigned char>(Bytes[I + 1]);
-        const auto Unit = static_cast<char16_t>(BigEndian ? (A << 8 | B) : (B << 8 | A));
-        if (Unit == 0)
-            break;
-        Wide.push_back(Unit);
-    }
-    Bytes.clear();
-    Bytes.shrink_to_fit();
-    Bytes = platform::Utf16ToUtf8(Wide);
-}
-
-void CutAtNul(std::string& Text) {
-    const auto* Nul = static_cast<const char*>(std::memchr(Text.data(), '\0', Text.size()));
-    if (Nul)
-        Text.resize(static_cast<std::size_t>(Nul - Text.data()));
-}
 
 // CR LF and lone CR become LF, in place (the text only shrinks).
 void NormalizeLineBreaks(std::string& Text) {
@@ -58,21 +36,8 @@ void NormalizeLineBreaks(std::string& Text) {
 } // namespace
 
 void DecodeViewText(std::string& Bytes) {
-    const auto Starts = [&](std::string_view Mark) {
-        return std::string_view(Bytes).substr(0, Mark.size()) == Mark;
-    };
-    if (Starts("\xEF\xBB\xBF")) {
-        Bytes.erase(0, 3);
-        CutAtNul(Bytes);
-    } else if (Starts("\xFF\xFE")) {
-        DecodeUtf16(Bytes, false);
-    } else if (Starts("\xFE\xFF")) {
-        DecodeUtf16(Bytes, true);
-    } else {
-        CutAtNul(Bytes);
-        if (!platform::IsValidUtf8(Bytes))
-            Bytes = platform::Windows1252ToUtf8(Bytes);
-    }
+    // The view ends at the first NUL, as the text control it stands in for did.
+    Bytes = base::DecodePlainText(std::move(Bytes), base::TNulBytes::EndTheText);
     NormalizeLineBreaks(Bytes);
 }
 

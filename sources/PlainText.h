@@ -1,7 +1,6 @@
-// Plain files as the source view shows them: the whole file decoded to UTF-8 with LF line
-// breaks. A UTF-8 or UTF-16 byte-order mark is honoured; without one the text is UTF-8 when
-// it is valid UTF-8, else Windows-1252. The text ends at its first NUL (byte, or UTF-16 unit
-// after a UTF-16 mark). CR LF, lone CR and lone LF all become one line break.
+// Plain files as the source view shows them: the whole file decoded to UTF-8 by the shared
+// plain-text decoder, with LF line breaks. The text ends at its first NUL (byte, or UTF-16
+// unit). CR LF, lone CR and lone LF all become one line break.
 #pragma once
 
 #include <string>

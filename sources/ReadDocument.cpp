@@ -1,12 +1,14 @@
 #include "ReadDocument.h"
 
+#include "AsciiCase.h"
 #include "ComApartment.h"
 #include "ComTypes.h"
 #include "FilterResolution.h"
 #include "Module.h"
 #include "PathUtf16.h"
 #include "Registry.h"
-#include "TextConversion.h"
+#include "Utf16.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,7 +55,7 @@ public:
             const char16_t Pair[2] = {FHeldHigh, Piece.front()};
             FHeldHigh = 0;
             const bool Joins = Pair[1] >= 0xDC00 && Pair[1] <= 0xDFFF;
-            platform::AppendUtf16AsUtf8(std::u16string_view(Pair, Joins ? 2 : 1), FPending);
+            base::AppendUtf16AsUtf8(std::u16string_view(Pair, Joins ? 2 : 1), FPending);
             if (Joins)
                 Piece.remove_prefix(1);
         }
@@ -61,7 +63,7 @@ public:
             FHeldHigh = Piece.back();
             Piece.remove_suffix(1);
         }
-        platform::AppendUtf16AsUtf8(Piece, FPending);
+        base::AppendUtf16AsUtf8(Piece, FPending);
         // A filter with one huge chunk still reaches the caller in parts, cut at a line end.
         if (FPending.size() >= LongChunkBytes) {
             const std::size_t LineEnd = FPending.rfind('\n');
@@ -78,7 +80,7 @@ public:
     }
     bool Finish() {
         if (FHeldHigh)
-            FPending.push_back('?');
+            base::AppendUtf8(base::ReplacementCharacter, FPending);
         FHeldHigh = 0;
         return EndChunk();
     }
@@ -194,10 +196,7 @@ TDocumentRead PullText(DllGetClassObjectFn GetClassObject, const std::string& Cl
 }
 
 std::string LowerFileName(const std::string& Path) {
-    std::string Name = Path.substr(Path.find_last_of('/') + 1);
-    for (char& C : Name)
-        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    return Name;
+    return base::AsciiLowered(std::string_view(Path).substr(Path.find_last_of('/') + 1));
 }
 
 // Step 8, once every reference is released.

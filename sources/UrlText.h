@@ -10,10 +10,6 @@ inline bool IsBlank(char C) {
     return static_cast<unsigned char>(C) <= 32;
 }
 
-inline char AsciiLower(char C) {
-    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
-}
-
 inline std::string_view TrimBlanks(std::string_view S) {
     while (!S.empty() && IsBlank(S.front()))
         S.remove_prefix(1);

@@ -18,6 +18,13 @@ constexpr std::array<std::string_view, 8> Domains = {
     "example.com", "example.org",  "mail.example.net",  "example.co.uk",
     "example.de",  "example.info", "lists.example.edu", "example.biz"};
 
+constexpr std::array<std::string_view, 16> ForeignWords = {
+    "Grüße", "Müller", "straße", "größer", "Änderung", "привет", "письмо", "адрес",
+    "почта", "Иванов", "邮件",   "地址",   "联系",     "我们",   "été",    "naïve"};
+// Addresses as they stand in such text: set off by quotes, dashes and full stops of other
+// scripts, or glued to a word (a fragment the engine must not report).
+constexpr std::array<std::string_view, 6> ForeignFrames = {"«", "»", "—", "。", "“", "ü"};
+
 class TWriter {
 public:
     TWriter(unsigned Seed) : FRandom(Seed) {}
@@ -41,6 +48,19 @@ public:
             Out += (I % 14 == 13) ? ".\r\n" : " ";
         }
         Out += "\r\n";
+    }
+    void ForeignProse(std::string& Out, std::size_t Words) {
+        for (std::size_t I = 0; I < Words; ++I) {
+            Out += ForeignWords[Pick(ForeignWords.size())];
+            Out += (I % 14 == 13) ? "。\n" : " ";
+            if (Pick(40) == 0) {
+                Out += ForeignFrames[Pick(ForeignFrames.size())];
+                Out += Address();
+                Out += ForeignFrames[Pick(ForeignFrames.size())];
+                Out += " ";
+            }
+        }
+        Out += "\n";
     }
     void Headers(std::string& Out) {
         Out += "From: \"Sender\" <" + Address() + ">\r\n";
@@ -77,6 +97,10 @@ std::string MakeCorpus(TCorpusKind Kind, std::size_t Bytes, unsigned Seed) {
             W.Prose(Out, 2000);
             if (W.Pick(8) == 0)
                 Out += "Reach " + W.Address() + " any time.\r\n";
+            continue;
+        }
+        if (Kind == TCorpusKind::OtherScripts) {
+            W.ForeignProse(Out, 200);
             continue;
         }
         switch (W.Pick(3)) {

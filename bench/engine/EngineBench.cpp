@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
                 bench::MakeCorpus(bench::TCorpusKind::Mixed, 256'000'000));
     MeasureText("prose, sparse \"@\"",
                 bench::MakeCorpus(bench::TCorpusKind::SparseAt, 512'000'000));
+    MeasureText("other scripts, UTF-8",
+                bench::MakeCorpus(bench::TCorpusKind::OtherScripts, 256'000'000));
     MeasureRepeats();
     return 0;
 }

@@ -49,7 +49,7 @@ void WritePdf(const std::string& Path, int Pages, int LinesPerPage) {
                std::to_string(5 + 2 * Page) + " 0 R >>");
         std::string Content = "BT /F1 9 Tf 11 TL 40 800 Td\n";
         for (int L = 0; L < LinesPerPage; ++L)
-            Content += "(" + Line(Random, ++Number) + ") Tj T*\n";
+            Content.append("(").append(Line(Random, ++Number)).append(") Tj T*\n");
         Content += "ET";
         Object("<< /Length " + std::to_string(Content.size()) + " >>\nstream\n" + Content +
                "\nendstream");

@@ -1,6 +1,6 @@
 #include "DocumentText.h"
 
-#include "Utf.h"
+#include "Utf16.h"
 
 namespace harvix::filters {
 
@@ -52,7 +52,7 @@ void DocumentText::AppendUtf8(std::string_view Utf8) {
         return;
     std::u16string& Chunk = Current();
     const std::size_t Before = Chunk.size();
-    AppendUtf8AsUtf16(Utf8, Chunk);
+    base::AppendUtf8AsUtf16(Utf8, Chunk);
     if (!Reserve(Chunk.size() - Before)) {
         Chunk.resize(Before);
         return;

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "CompoundFile.h"
 #include "FilterResults.h"
+#include "LittleEndian.h"
 #include "Ole2Container.h"
 #include "PowerPointRecords.h"
 #include "RtfText.h"
@@ -38,7 +39,7 @@ bool WorkbookIsEncrypted(const Ole2Container& File) {
         Head = File.ReadStream("Book", 64, false);
     if (!Head || Head->size() < 4)
         return false;
-    const std::size_t BofLength = (*Head)[2] | (*Head)[3] << 8;
+    const std::size_t BofLength = base::ReadLe16(Head->data() + 2);
     const std::size_t Next = 4 + BofLength;
     return Next + 2 <= Head->size() && (*Head)[Next] == 0x2F && (*Head)[Next + 1] == 0x00;
 }

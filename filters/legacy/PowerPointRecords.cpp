@@ -1,5 +1,7 @@
 #include "PowerPointRecords.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,14 +21,6 @@ constexpr std::size_t HeaderSize = 8;
 // Real files nest a handful of levels; a deeper claim is damage.
 constexpr std::size_t MaxDepth = 64;
 
-std::uint16_t U16(const std::uint8_t* P) {
-    return static_cast<std::uint16_t>(P[0] | P[1] << 8);
-}
-std::uint32_t U32(const std::uint8_t* P) {
-    return static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8 |
-           static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[3]) << 24;
-}
-
 // PowerPoint ends paragraphs with CR and breaks lines with VT.
 char16_t Normalised(char16_t Unit) {
     return Unit == u'\r' || Unit == 0x0B ? u'\n' : Unit;
@@ -36,7 +30,7 @@ std::u16string Utf16Atom(const std::uint8_t* P, std::size_t Length) {
     std::u16string Out;
     Out.reserve(Length / 2);
     for (std::size_t I = 0; I + 1 < Length; I += 2)
-        Out.push_back(Normalised(static_cast<char16_t>(U16(P + I))));
+        Out.push_back(Normalised(static_cast<char16_t>(base::ReadLe16(P + I))));
     return Out;
 }
 
@@ -81,10 +75,10 @@ void ReadPowerPointRecords(const std::uint8_t* Data, std::size_t Size, DocumentT
             continue;
         }
         const std::uint8_t* Header = Data + Position;
-        const bool IsContainer = (U16(Header) & 0x0F) == 0x0F;
-        const std::uint16_t Type = U16(Header + 2);
+        const bool IsContainer = (base::ReadLe16(Header) & 0x0F) == 0x0F;
+        const std::uint16_t Type = base::ReadLe16(Header + 2);
         const std::size_t Length =
-            std::min<std::size_t>(U32(Header + 4), Limit - Position - HeaderSize);
+            std::min<std::size_t>(base::ReadLe32(Header + 4), Limit - Position - HeaderSize);
         const std::uint8_t* Body = Header + HeaderSize;
         const std::size_t End = Position + HeaderSize + Length;
 

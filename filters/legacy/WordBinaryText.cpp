@@ -1,5 +1,8 @@
 #include "WordBinaryText.h"
 
+#include "LittleEndian.h"
+#include "Windows1252.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -9,25 +12,15 @@ namespace harvix::filters {
 namespace {
 
 std::uint16_t U16(const std::vector<std::uint8_t>& B, std::size_t At) {
-    return At + 2 <= B.size() ? static_cast<std::uint16_t>(B[At] | B[At + 1] << 8) : 0;
+    return At + 2 <= B.size() ? base::ReadLe16(B.data() + At) : 0;
 }
 
 std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
-    if (At + 4 > B.size())
-        return 0;
-    return static_cast<std::uint32_t>(B[At]) | static_cast<std::uint32_t>(B[At + 1]) << 8 |
-           static_cast<std::uint32_t>(B[At + 2]) << 16 |
-           static_cast<std::uint32_t>(B[At + 3]) << 24;
+    return At + 4 <= B.size() ? base::ReadLe32(B.data() + At) : 0;
 }
 
 constexpr std::uint16_t WordIdent = 0xA5EC;
 constexpr std::uint16_t FirstWord97Version = 0x00C1;
-
-// Windows-1252 in the range where it differs from Latin-1; 8-bit pieces are stored so.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 struct Piece {
     std::uint32_t CpStart;
@@ -217,7 +210,8 @@ bool ReadWordBinaryText(const std::vector<std::uint8_t>& WordDocument,
             char16_t C = 0;
             if (Compressed) {
                 const std::uint8_t B = WordDocument[Byte];
-                C = B >= 0x80 && B < 0xA0 ? Cp1252High[B - 0x80] : B;
+                // 8-bit pieces are stored in Windows-1252, all of it in the basic plane.
+                C = static_cast<char16_t>(base::Windows1252ToCodePoint(B));
             } else {
                 C = U16(WordDocument, Byte);
             }

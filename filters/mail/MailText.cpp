@@ -1,5 +1,6 @@
 #include "MailText.h"
 
+#include "AsciiCase.h"
 #include "FileIO.h"
 #include "FilterResults.h"
 #include "KeepLoaded.h"
@@ -40,17 +41,10 @@ void InitialiseGMime() {
     });
 }
 
-std::string Lower(std::string_view Text) {
-    std::string Out(Text);
-    std::transform(Out.begin(), Out.end(), Out.begin(),
-                   [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-    return Out;
-}
-
 bool IsAddressHeader(std::string_view Name) {
     static constexpr std::array<std::string_view, 7> Names = {
         "from", "to", "cc", "bcc", "reply-to", "sender", "return-path"};
-    const std::string Lowered = Lower(Name);
+    const std::string Lowered = base::AsciiLowered(Name);
     return std::find(Names.begin(), Names.end(), Lowered) != Names.end();
 }
 
@@ -162,7 +156,7 @@ void WriteHeaders(Reading& R, GMimeObject* Object) {
                 OwnedText Unfolded(g_mime_utils_header_unfold(Raw));
                 Value = Unfolded ? Unfolded.get() : "";
             }
-        } else if (Lower(Name) == "subject") {
+        } else if (base::AsciiLowered(Name) == "subject") {
             OwnedText Unfolded(g_mime_utils_header_unfold(Raw));
             OwnedText Decoded(g_mime_utils_header_decode_text(R.Options, Unfolded.get()));
             Value = Decoded ? Decoded.get() : "";
@@ -203,7 +197,7 @@ Owned<GMimeStream> DecodedContent(GMimePart* Part, const char* Charset) {
 }
 
 bool IsUtf8Compatible(std::string_view Charset) {
-    const std::string Name = Lower(Charset);
+    const std::string Name = base::AsciiLowered(Charset);
     return Name == "utf-8" || Name == "utf8" || Name == "us-ascii" || Name == "ascii";
 }
 
@@ -264,7 +258,7 @@ std::string ExtensionOfName(const char* FileName) {
     const std::size_t Dot = Name.rfind('.');
     if (Dot == std::string_view::npos || Name.find('/', Dot) != std::string_view::npos)
         return {};
-    return Lower(Name.substr(Dot));
+    return base::AsciiLowered(Name.substr(Dot));
 }
 
 void WritePart(Reading& R, GMimeObject* Object, int Depth) {
@@ -291,9 +285,9 @@ void WritePart(Reading& R, GMimeObject* Object, int Depth) {
         return;
     GMimePart* Part = GMIME_PART(Object);
     GMimeContentType* Type = g_mime_object_get_content_type(Object);
-    const std::string MimeType = Type == nullptr
-                                     ? std::string("text/plain")
-                                     : Lower(std::string(g_mime_content_type_get_media_type(Type)) +
+    const std::string MimeType =
+        Type == nullptr ? std::string("text/plain")
+                        : base::AsciiLowered(std::string(g_mime_content_type_get_media_type(Type)) +
                                              "/" + g_mime_content_type_get_media_subtype(Type));
     if (R.How.Readers != nullptr) {
         std::string Extension = ExtensionOfName(g_mime_part_get_filename(Part));

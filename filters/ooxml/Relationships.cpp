@@ -1,5 +1,7 @@
 #include "Relationships.h"
 
+#include "AsciiCase.h"
+#include "HexDigit.h"
 #include "XmlStream.h"
 
 #include <cctype>
@@ -11,11 +13,10 @@ std::string PercentDecode(std::string_view Text) {
     std::string Out;
     Out.reserve(Text.size());
     for (std::size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '%' && I + 2 < Text.size() &&
-            std::isxdigit(static_cast<unsigned char>(Text[I + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(Text[I + 2]))) {
-            Out.push_back(
-                static_cast<char>(std::stoi(std::string(Text.substr(I + 1, 2)), nullptr, 16)));
+        const int High = I + 2 < Text.size() ? base::HexDigitValue(Text[I + 1]) : -1;
+        const int Low = I + 2 < Text.size() ? base::HexDigitValue(Text[I + 2]) : -1;
+        if (Text[I] == '%' && High >= 0 && Low >= 0) {
+            Out.push_back(static_cast<char>(High * 16 + Low));
             I += 2;
         } else {
             Out.push_back(Text[I]);
@@ -78,11 +79,8 @@ std::string MailtoAddress(std::string_view Link) {
     while (!Link.empty() && std::isspace(static_cast<unsigned char>(Link.front())))
         Link.remove_prefix(1);
     constexpr std::string_view Scheme = "mailto:";
-    if (Link.size() <= Scheme.size())
+    if (Link.size() <= Scheme.size() || !base::StartsWithIgnoringAsciiCase(Link, Scheme))
         return {};
-    for (std::size_t I = 0; I < Scheme.size(); ++I)
-        if (std::tolower(static_cast<unsigned char>(Link[I])) != Scheme[I])
-            return {};
     Link.remove_prefix(Scheme.size());
     const std::size_t End = Link.find_first_of("?\" \t\r\n");
     return PercentDecode(Link.substr(0, End));
@@ -116,7 +114,9 @@ const Relationship* Relationships::FindById(std::string_view Id) const {
 
 std::vector<std::string> Relationships::TargetsOfType(std::string_view TypeSuffix) const {
     std::vector<std::string> Targets;
-    const std::string Suffix = "/" + std::string(TypeSuffix);
+    // Appended, not "/" + std::string(...): GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    std::string Suffix = "/";
+    Suffix.append(TypeSuffix);
     for (const auto& Item : Items)
         if (!Item.External && EndsWith(Item.Type, Suffix))
             Targets.push_back(Item.Target);

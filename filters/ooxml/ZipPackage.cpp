@@ -1,21 +1,13 @@
 #include "ZipPackage.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <sys/stat.h>
 #include <zip.h>
 
 namespace harvix::filters {
-namespace {
-
-std::string LowerAscii(std::string_view Name) {
-    std::string Lower(Name);
-    for (char& C : Lower)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Lower;
-}
-
-} // namespace
+namespace {} // namespace
 
 ZipPart::~ZipPart() {
     zip_fclose(File);
@@ -41,7 +33,7 @@ ZipPackage::ZipPackage(zip* Archive, std::uint64_t ArchiveBytes, ExpansionLimit 
     for (zip_int64_t Index = 0; Index < Count; ++Index) {
         const char* Name = zip_get_name(Archive, static_cast<zip_uint64_t>(Index), 0);
         if (Name != nullptr)
-            IndexByName.emplace(LowerAscii(Name), static_cast<std::uint64_t>(Index));
+            IndexByName.emplace(base::AsciiLowered(Name), static_cast<std::uint64_t>(Index));
     }
 }
 
@@ -94,7 +86,7 @@ bool ZipPackage::Charge(std::uint64_t Bytes) {
 }
 
 std::int64_t ZipPackage::Find(std::string_view Name) const {
-    const auto Found = IndexByName.find(LowerAscii(Name));
+    const auto Found = IndexByName.find(base::AsciiLowered(Name));
     return Found == IndexByName.end() ? -1 : static_cast<std::int64_t>(Found->second);
 }
 

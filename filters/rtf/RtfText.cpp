@@ -1,6 +1,7 @@
 #include "RtfText.h"
 
 #include "FilterResults.h"
+#include "HexDigit.h"
 #include "Relationships.h"
 #include "RtfCodePage.h"
 #include "UniqueFd.h"
@@ -227,14 +228,9 @@ bool IsLetter(int C) {
 bool IsDigit(int C) {
     return C >= '0' && C <= '9';
 }
+// C is a byte or -1 at the end of the input.
 int HexValue(int C) {
-    if (IsDigit(C))
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
+    return C < 0 ? -1 : base::HexDigitValue(static_cast<char>(C));
 }
 // Bytes no RTF writer puts outside \bin data: a file holding them is damaged or no RTF.
 bool IsForeignControl(int C) {

@@ -1,6 +1,7 @@
 // Typed addresses and the names derived from them: never a crash, and the results keep their
 // promises (an http(s) address, names that are safe to create, a document's extension kept).
 // Also the names of folders found in the temporary folder, which the stale-folder sweep reads.
+#include "AsciiCase.h"
 #include "DocumentMediaTypes.h"
 #include "FileExtensions.h"
 #include "FileNameFromUrl.h"
@@ -29,7 +30,7 @@ bool InAlphabet(char C) {
 bool StartsWithHttp(const std::string& S) {
     std::string Head = S.substr(0, 8);
     for (char& C : Head)
-        C = (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C;
+        C = harvix::base::AsciiLower(C);
     return Head.rfind("http://", 0) == 0 || Head.rfind("https://", 0) == 0;
 }
 

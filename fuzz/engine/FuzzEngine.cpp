@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     std::unordered_set<std::string_view> Unique;
     std::string Lowered(Text);
     for (char& C : Lowered)
-        C = LowerAscii(C);
+        C = base::AsciiLower(C);
     for (std::string_view Address : Addresses) {
         Check(ValidateAddress(Address) == Address);
         for (char C : Address)

@@ -2,7 +2,10 @@
 // UTF-8 must survive the trip through UTF-16 unchanged, and class identifier text must parse
 // without harm.
 #include "ComApartment.h"
-#include "TextConversion.h"
+#include "LittleEndian.h"
+#include "Utf16.h"
+#include "Utf8.h"
+#include "Windows1252.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,19 +18,19 @@ using namespace harvix;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
 
-    if (platform::IsValidUtf8(Bytes)) {
-        if (platform::Utf16ToUtf8(platform::Utf8ToUtf16(Bytes)) != Bytes)
+    if (base::IsValidUtf8(Bytes)) {
+        if (base::Utf16ToUtf8(base::Utf8ToUtf16(Bytes)) != Bytes)
             std::abort();
     }
-    if (!platform::IsValidUtf8(platform::Windows1252ToUtf8(Bytes)))
+    if (!base::IsValidUtf8(base::Windows1252ToUtf8(Bytes)))
         std::abort();
-    if (!platform::IsValidUtf8(platform::Utf16ToUtf8(platform::Utf8ToUtf16(Bytes))))
+    if (!base::IsValidUtf8(base::Utf16ToUtf8(base::Utf8ToUtf16(Bytes))))
         std::abort();
 
     std::u16string Wide(Size / 2, u'\0');
     for (std::size_t I = 0; I + 1 < Size; I += 2)
-        Wide[I / 2] = static_cast<char16_t>(Data[I] | Data[I + 1] << 8);
-    if (!platform::IsValidUtf8(platform::Utf16ToUtf8(Wide)))
+        Wide[I / 2] = static_cast<char16_t>(base::ReadLe16(Data + I));
+    if (!base::IsValidUtf8(base::Utf16ToUtf8(Wide)))
         std::abort();
 
     com::GUID Guid{};

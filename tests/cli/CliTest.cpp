@@ -96,11 +96,17 @@ TEST_F(CliTest, FileEncodingsAndOddBytes) {
         {"\xEF\xBB\xBF"
          "a@x.de",
          "a@x.de\n"},
-        // A NUL byte ends nothing: what follows it is searched too.
+        // Unlike the window, the command line reads on past a NUL byte.
         {std::string("a@x.de\0b@y.de", 13), "a@x.de\nb@y.de\n"},
+        // A line that is no UTF-8 is Windows-1252: there \xFF is the letter "ÿ", so "b@y.de"
+        // is a piece of a word; the next line is decided on its own.
         {"caf\xE9 \xC3\xA9t\xC3\xA9@x.de \xFF"
          "b@y.de\r\rc@z.de",
-         "b@y.de\nc@z.de\n"},
+         "c@z.de\n"},
+        // Windows-1252 "müller": no "ller@example.de" cut out of the name.
+        {"m\xFCller@example.de\nd@example.de", "d@example.de\n"},
+        // UTF-16 without a mark, shown by its NUL bytes.
+        {std::string("e\0@\0x\0.\0d\0e\0", 12), "e@x.de\n"},
     };
     for (const auto& Case : Cases) {
         const std::string Path = Write("enc.txt", Case.Bytes);

@@ -80,8 +80,8 @@ class Progress : public harvix::testing::CliFixture {};
 TEST_F(Progress, OneLineRewrittenInPlaceAndErasedAtTheEnd) {
     std::vector<std::string> Files;
     for (int I = 0; I < 3; ++I)
-        Files.push_back(
-            Write("f" + std::to_string(I) + ".txt", "a" + std::to_string(I) + "@example.com\n"));
+        Files.push_back(Write(std::string("f").append(std::to_string(I)).append(".txt"),
+                              std::string("a").append(std::to_string(I)).append("@example.com\n")));
     Files.insert(Files.begin() + 1, Path("missing.txt"));
     int ExitCode = -1;
     const std::string Screen = RunOnTerminal(Files, 120, ExitCode);

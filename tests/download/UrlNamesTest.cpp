@@ -72,7 +72,9 @@ TEST(SanitizeFileName, EveryByteOutsideTheAlphabetBecomesUnderscore) {
         "%+-.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
     ASSERT_EQ(Alphabet.size(), 67u);
     for (int Code = 33; Code < 256; ++Code) {
-        const std::string In = "a" + std::string(1, static_cast<char>(Code)) + "b";
+        // Not "a" + std::string(...): GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        std::string In = "a";
+        In.append(1, static_cast<char>(Code)).append("b");
         const bool Inside = Alphabet.find(static_cast<char>(Code)) != std::string::npos;
         EXPECT_EQ(SanitizeFileName(In), Inside ? In : "a_b") << "code " << Code;
     }

@@ -74,9 +74,10 @@ TEST(RemoveRepeats, KeepsExactlyTheFirstOccurrences) {
     std::vector<TEmailEntry> Entries;
     for (int I = 0; I < 200'000; ++I) {
         const unsigned Person = Random() % (I % 3 == 0 ? 50'000 : 300);
-        Entries.push_back({Random() % 17 == 0 ? std::string_view()
-                                              : Arena.StoreLowered("p" + std::to_string(Person) +
-                                                                   "@example.org")});
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "p" + std::string.
+        std::string Address = "p";
+        Address.append(std::to_string(Person)).append("@example.org");
+        Entries.push_back({Random() % 17 == 0 ? std::string_view() : Arena.StoreLowered(Address)});
     }
     std::vector<std::string> Expected;
     std::unordered_set<std::string_view> Seen;

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"a@b.cd@ef.gh", {"a@b.cd", "b.cd@ef.gh"}},
         // Bytes 128-255 and other separators.
         TLineCase{"\xE9@example.com", {}}, TLineCase{"\xE9.x@example.com", {"x@example.com"}},
-        TLineCase{"caf\xC3\xA9user@example.com", {"user@example.com"}},
+        TLineCase{"caf\xC3\xA9user@example.com", {}},
         TLineCase{std::string("a\0b@example.com", 15), {"b@example.com"}},
         TLineCase{"mailto:Info@Example.com?subject=x", {"info@example.com"}},
         TLineCase{"\"Joe\" <joe@example.net>, 'ann@example.org'",

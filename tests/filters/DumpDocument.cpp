@@ -1,6 +1,6 @@
 // Development aid: prints what a plugin reads from a document.
 #include "PluginHarness.h"
-#include "Utf.h"
+#include "Utf16.h"
 
 #include <cstdio>
 #include <string>
@@ -25,6 +25,6 @@ int main(int Argc, char** Argv) {
     std::printf("init=%08x chunks=%zu clean=%d\n", static_cast<unsigned>(Result.InitResult),
                 Result.Chunks.size(), Result.EndedCleanly);
     for (const auto& Chunk : Result.Chunks)
-        std::printf("--- chunk\n%s", harvix::filters::Utf16ToUtf8(Chunk).c_str());
+        std::printf("--- chunk\n%s", harvix::base::Utf16ToUtf8(Chunk).c_str());
     return 0;
 }

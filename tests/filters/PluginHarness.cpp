@@ -1,7 +1,7 @@
 #include "PluginHarness.h"
 
 #include "PathUtf16.h"
-#include "Utf.h"
+#include "Utf16.h"
 
 #include <dlfcn.h>
 
@@ -121,7 +121,7 @@ ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path, ULO
     Persist->Release();
     Filter->Release();
     for (const auto& Chunk : Result.Chunks)
-        Result.Utf8 += Utf16ToUtf8(Chunk);
+        Result.Utf8 += base::Utf16ToUtf8(Chunk);
     return Result;
 }
 

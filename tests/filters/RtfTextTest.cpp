@@ -3,7 +3,7 @@
 #include "RtfText.h"
 
 #include "FormatTestSupport.h"
-#include "Utf.h"
+#include "Utf16.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,7 +18,7 @@ std::string Read(const std::string& Rtf, com::HRESULT* Result = nullptr) {
         *Result = Got;
     std::string Utf8;
     for (const auto& Chunk : Text.TakeChunks())
-        Utf8 += Utf16ToUtf8(Chunk);
+        Utf8 += base::Utf16ToUtf8(Chunk);
     return Utf8;
 }
 

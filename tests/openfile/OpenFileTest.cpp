@@ -135,6 +135,10 @@ TEST_F(OpenFileTest, PlainBranchShowsTheText) {
         {"NoExtension", "README", "x@y.de", "x@y.de"},
         {"UpperCasePdfIsPlain", "REPORT.PDF", std::string("%PDF-1.4\0binary", 15), "%PDF-1.4"},
         {"Windows1252", "old.txt", "caf\xE9", QString::fromUtf8("caf\xC3\xA9")},
+        // Decided line by line: one line in each encoding.
+        {"MixedLines", "mixed.txt", "caf\xE9\nt\xC3\xA9",
+         QString::fromUtf8("caf\xC3\xA9\nt\xC3\xA9")},
+        {"Utf16WithoutMark", "bare.txt", std::string("a\0@\0b\0.\0d\0e\0", 12), "a@b.de"},
         {"Utf16", "wide.txt",
          std::string("\xFF\xFE"
                      "a\0@\0b\0.\0d\0e\0",
@@ -150,6 +154,13 @@ TEST_F(OpenFileTest, PlainBranchShowsTheText) {
         ExpectIdleWith(Case.Shown);
         EXPECT_FALSE(W().ToolButton4->isEnabled());
     }
+}
+
+// A Windows-1252 name is read as the word it is, so no address is cut out of it.
+TEST_F(OpenFileTest, Windows1252NameGivesNoPieceOfItself) {
+    W().OpenInputFile(File("names.txt", "m\xFCller@example.de\r\nd@example.de"), false);
+    W().ToolButton1->click();
+    EXPECT_EQ(W().Memo2->toPlainText(), "d@example.de");
 }
 
 TEST_F(OpenFileTest, PlainBranchDeletesOnlyAfterASuccessfulLoad) {

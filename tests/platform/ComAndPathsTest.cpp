@@ -4,7 +4,6 @@
 #include "PlatformTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
-#include "TextConversion.h"
 
 #include <filesystem>
 #include <fstream>
@@ -77,34 +76,6 @@ TEST(Module, MissingModuleAndExport) {
     EXPECT_EQ(platform::LoadLibrary(""), nullptr);
     EXPECT_EQ(platform::GetProcAddress(nullptr, "DllGetClassObject"), nullptr);
     EXPECT_FALSE(platform::FreeLibrary(nullptr));
-}
-
-struct TUtf16Case {
-    std::u16string Wide;
-    std::string Utf8;
-};
-
-TEST(TextConversion, Utf16ToUtf8) {
-    const TUtf16Case Cases[] = {
-        {u"abc", "abc"},
-        {u"\u00E9\u20AC", "\xC3\xA9\xE2\x82\xAC"},
-        {u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {std::u16string(1, char16_t(0xD83D)) + u"x", "?x"},
-        {u"x" + std::u16string(1, char16_t(0xDE00)), "x?"},
-        {std::u16string(1, u'\0'), std::string(1, '\0')},
-    };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(platform::Utf16ToUtf8(Case.Wide), Case.Utf8);
-    EXPECT_EQ(platform::Utf8ToUtf16("\xC3\xA9\xF0\x9F\x98\x80"), u"\u00E9\U0001F600");
-    EXPECT_EQ(platform::Utf8ToUtf16("a\xFF"), u"a\uFFFD");
-}
-
-TEST(TextConversion, Utf8ValidityAndWindows1252) {
-    EXPECT_TRUE(platform::IsValidUtf8("plain \xC3\xA9 \xF0\x9F\x98\x80"));
-    for (const char* Bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "a\x80"})
-        EXPECT_FALSE(platform::IsValidUtf8(Bad)) << Bad;
-    EXPECT_EQ(platform::Windows1252ToUtf8("\x80\xE9\x9F\x81"),
-              "\xE2\x82\xAC\xC3\xA9\xC5\xB8\xC2\x81");
 }
 
 } // namespace

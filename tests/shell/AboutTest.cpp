@@ -41,7 +41,7 @@ protected:
                        static_cast<std::streamsize>(Block.size()));
             Command += std::string(" --add-section ") + VersionSectionName + "=" + BlockPath;
         }
-        Command += " " + Path.toStdString();
+        Command.append(" ").append(Path.toStdString()); // " " + string: false -Wrestrict, GCC 12
         EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
         return Path;
     }

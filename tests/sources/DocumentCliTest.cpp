@@ -84,7 +84,9 @@ TEST_F(DocumentCliTest, FailedReadPrintsTheParseErrorAndGoesOn) {
 TEST_F(DocumentCliTest, UpperCaseExtensionIsReadAsPlainText) {
     const auto Path = App.Path() / "REPORT.PDF";
     std::ofstream(Path) << "raw d@example.org";
-    const TRun Result = Run("chunks=T:never@example.org", "'" + Path.string() + "'");
+    // Appended, not "'" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    const TRun Result =
+        Run("chunks=T:never@example.org", std::string("'").append(Path.string()).append("'"));
     EXPECT_EQ(Result.Exit, 0);
     EXPECT_EQ(Result.Out, "d@example.org\n");
 }

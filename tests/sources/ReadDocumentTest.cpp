@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\xF0\x9F\x98\x80"
                    "b"},
         TChunkCase{"PairSplitBetweenChunks", "chunks=T:%D83D,T:%DE00", "\xF0\x9F\x98\x80"},
-        TChunkCase{"LoneSurrogates", "chunks=T:a%D83Db|%DE00|%D83D", "a?b??"},
+        TChunkCase{"LoneSurrogates", "chunks=T:a%D83Db|%DE00|%D83D", "a\uFFFDb\uFFFD\uFFFD"},
         TChunkCase{"ChunkErrorsJustBelowTheBound", "chunks=E999,T:ok", "ok"},
         TChunkCase{"ChunkErrorsUpToTheBoundFail", "chunks=E1000,T:ok", std::nullopt},
         TChunkCase{"TextErrorsUpToTheBoundFail", "chunks=T:a|!1000", std::nullopt},

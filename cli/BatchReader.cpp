@@ -167,6 +167,15 @@ void TBatchReader::ReadFolder(const std::string& Folder) {
 void TBatchReader::ReadFile(const std::string& Name, const std::string& Path, bool Walked) {
     const std::uint32_t Row = OpenRow(Name);
     // Links in a walked tree were skipped; one swapped in since is not followed either.
+    // Opening a FIFO waits for a writer; one named as a document could never be read as one
+    // anyway, since the document reader needs a regular file.
+    struct stat Before {};
+    if (::stat(Path.c_str(), &Before) == 0 && S_ISFIFO(Before.st_mode) &&
+        IsDocumentExtension(ExtractFileExt(Path))) {
+        EndRow(Row, TInputStatus::Unreadable, MsgOpenError,
+               "not a regular file: a FIFO named as a document");
+        return;
+    }
     base::UniqueFd File(
         ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Walked ? O_NOFOLLOW : 0)));
     if (!File) {

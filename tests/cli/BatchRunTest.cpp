@@ -198,11 +198,13 @@ TEST_F(BatchRunTest, FailuresAreReportedInOrderAndTheOtherInputsStillRead) {
 }
 
 // Text with addresses, decoys, long lines and message ids, so that chunk cuts land everywhere.
+// It stays valid UTF-8 (a letter and a quote mark outside ASCII), so the engine reading it raw
+// and the batch run decoding it see the same characters.
 std::string MixedText(unsigned Seed, std::size_t Lines) {
     std::mt19937 Random(Seed);
     const char* Pieces[] = {
         "user", "Ann.Lee", "x_y",     "z-z", "@",   ".",           "..",       " ",    ",",
-        "\t",   "example", "com",     "de",  "org", "Message-ID:", "\xC3\xA9", "\xE9", "\"",
+        "\t",   "example", "com",     "de",  "org", "Message-ID:", "\xC3\xA9", "\xC2\xBB", "\"",
         "<",    ">",       "mailto:", "++",  "1",   "a@b",         "q@w.de"};
     std::string Text;
     for (std::size_t L = 0; L < Lines; ++L) {

@@ -53,7 +53,8 @@ protected:
     }
     std::string Document(const std::string& Name) {
         const auto Path = App.Path() / Name;
-        std::ofstream(Path) << "%PDF";
+        // Enough of a PDF header for the content to agree with the name.
+        std::ofstream(Path) << "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
         return Path.string();
     }
 };

@@ -199,7 +199,8 @@ std::string LowerFileName(const std::string& Path) {
     return base::AsciiLowered(std::string_view(Path).substr(Path.find_last_of('/') + 1));
 }
 
-// Step 8, once every reference is released.
+// Unloads the plugin once every reference to it is released and it agrees (DllCanUnloadNow);
+// some plugins must never be unloaded.
 void UnloadIfAllowed(platform::HMODULE Module, const std::string& DllPath,
                      DllCanUnloadNowFn CanUnloadNow) {
     const std::string Name = LowerFileName(DllPath);

@@ -32,6 +32,9 @@ pid_t DownloadFolderOwner(std::string_view Name) {
     if (Name.substr(0, DownloadFolderPrefix.size()) != DownloadFolderPrefix)
         return 0;
     Name.remove_prefix(DownloadFolderPrefix.size());
+    // Our folders never write a process id with a leading zero: such a name is someone else's.
+    if (!Name.empty() && Name[0] == '0')
+        return 0;
     long long Pid = 0;
     std::size_t Digits = 0;
     while (Digits < Name.size() && IsDigit(Name[Digits]) && Pid <= INT_MAX) {

@@ -215,6 +215,7 @@ TEST(DownloadFolderOwner, ReadsOnlyTheExactPattern) {
         {"harvix-download-1-aaaaaa", 1},
         {"harvix-download-2147483647-aaaaaa", 2147483647},
         {"harvix-download-2147483648-aaaaaa", 0},
+        {"harvix-download-0661-Ab1CD2", 0}, // not a name of ours: ids have no leading zero
         {"harvix-download-99999999999999999999-aaaaaa", 0},
         {"harvix-download-0-aaaaaa", 0},
         {"harvix-download--aaaaaa", 0},

@@ -11,7 +11,8 @@ struct TDocumentType {
     std::string_view Extension;
 };
 
-constexpr std::array<TDocumentType, 17> DocumentTypes = {{
+// Content types that name one document format; shared by downloads and type by content.
+constexpr std::array<TDocumentType, 21> DocumentTypes = {{
     {"application/pdf", ".pdf"},
     {"application/x-pdf", ".pdf"},
     {"application/msword", ".doc"},
@@ -24,11 +25,15 @@ constexpr std::array<TDocumentType, 17> DocumentTypes = {{
     {"application/vnd.oasis.opendocument.text", ".odt"},
     {"application/vnd.oasis.opendocument.spreadsheet", ".ods"},
     {"application/vnd.oasis.opendocument.presentation", ".odp"},
+    {"application/vnd.oasis.opendocument.text-template", ".ott"},
+    {"application/vnd.oasis.opendocument.spreadsheet-template", ".ots"},
+    {"application/vnd.oasis.opendocument.presentation-template", ".otp"},
     {"application/rtf", ".rtf"},
     {"text/rtf", ".rtf"},
     {"application/epub+zip", ".epub"},
     {"message/rfc822", ".eml"},
     {"application/mbox", ".mbox"},
+    {"application/x-mbox", ".mbox"},
 }};
 
 } // namespace

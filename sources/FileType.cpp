@@ -1,6 +1,7 @@
 #include "FileType.h"
 
 #include "AsciiCase.h"
+#include "DocumentMediaTypes.h"
 #include "FileExtensions.h"
 
 #include <algorithm>
@@ -28,35 +29,6 @@ magic_t ThreadMagic() {
     }();
     return Cookie.get();
 }
-
-struct TMimeDocument {
-    std::string_view Mime;
-    std::string_view Extension;
-};
-
-// Content types that name one document format.
-constexpr std::array<TMimeDocument, 20> DocumentTypes = {{
-    {"application/pdf", ".pdf"},
-    {"application/msword", ".doc"},
-    {"application/vnd.ms-excel", ".xls"},
-    {"application/vnd.ms-powerpoint", ".ppt"},
-    {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", ".docx"},
-    {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ".xlsx"},
-    {"application/vnd.openxmlformats-officedocument.presentationml.presentation", ".pptx"},
-    {"application/vnd.openxmlformats-officedocument.presentationml.slideshow", ".ppsx"},
-    {"application/vnd.oasis.opendocument.text", ".odt"},
-    {"application/vnd.oasis.opendocument.spreadsheet", ".ods"},
-    {"application/vnd.oasis.opendocument.presentation", ".odp"},
-    {"application/vnd.oasis.opendocument.text-template", ".ott"},
-    {"application/vnd.oasis.opendocument.spreadsheet-template", ".ots"},
-    {"application/vnd.oasis.opendocument.presentation-template", ".otp"},
-    {"application/epub+zip", ".epub"},
-    {"text/rtf", ".rtf"},
-    {"application/rtf", ".rtf"},
-    {"message/rfc822", ".eml"},
-    {"application/mbox", ".mbox"},
-    {"application/x-mbox", ".mbox"},
-}};
 
 // Containers whose content type does not tell which document they hold.
 constexpr std::array<std::string_view, 4> OleTypes = {
@@ -147,10 +119,8 @@ TFileType DetectFileType(std::string_view FileName, std::string_view Head) {
     const bool KnownDocument = Contains(KnownDocumentExtensions, Extension);
     const std::string Mime = ContentMimeType(Head);
 
-    for (const TMimeDocument& Type : DocumentTypes)
-        if (Mime == Type.Mime)
-            return Document(SameDocument(Extension, Type.Extension) ? std::string_view(Extension)
-                                                                    : Type.Extension);
+    if (const std::string_view Named = DocumentExtensionOfMediaType(Mime); !Named.empty())
+        return Document(SameDocument(Extension, Named) ? std::string_view(Extension) : Named);
     if (Contains(OleTypes, Mime))
         return Contains(OleExtensions, Extension) ? Document(Extension) : TFileType{};
     if (Mime == "application/zip" && Contains(ZipDocumentExtensions, Extension))

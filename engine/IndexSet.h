@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace harvix::cli {
+namespace harvix {
 
 class TIndexSet {
 public:
@@ -77,4 +77,4 @@ private:
     std::size_t FUsed = 0;
 };
 
-} // namespace harvix::cli
+} // namespace harvix

@@ -1,13 +1,13 @@
 // Any bytes as the XML of a Word body, a worksheet with its shared strings and cell notes, or a
 // slide with its notes, inside an otherwise well-formed package: the XML readers without the
 // zip in the way.
+#include "MemoryPackage.h"
 #include "OoxmlText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -53,38 +53,13 @@ std::vector<std::pair<std::string, std::string>> Parts(int Kind, const std::stri
     }
 }
 
-// The package, stored without compression, in memory.
-std::string BuildPackage(const std::vector<std::pair<std::string, std::string>>& Entries) {
-    zip_error_t Error;
-    zip_error_init(&Error);
-    zip_source_t* Buffer = zip_source_buffer_create(nullptr, 0, 0, &Error);
-    zip_source_keep(Buffer);
-    zip_t* Archive = zip_open_from_source(Buffer, ZIP_TRUNCATE, &Error);
-    for (const auto& [Name, Data] : Entries) {
-        zip_source_t* Source = zip_source_buffer(Archive, Data.data(), Data.size(), 0);
-        const zip_int64_t Index = zip_file_add(Archive, Name.c_str(), Source, 0);
-        zip_set_file_compression(Archive, static_cast<zip_uint64_t>(Index), ZIP_CM_STORE, 0);
-    }
-    zip_close(Archive);
-    std::string Bytes;
-    zip_stat_t Stat;
-    if (zip_source_stat(Buffer, &Stat) == 0 && zip_source_open(Buffer) == 0) {
-        Bytes.resize(Stat.size);
-        zip_source_read(Buffer, Bytes.data(), Bytes.size());
-        zip_source_close(Buffer);
-    }
-    zip_source_free(Buffer);
-    zip_error_fini(&Error);
-    return Bytes;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     if (Size < 1)
         return 0;
     const std::string Xml(reinterpret_cast<const char*>(Data) + 1, Size - 1);
-    const std::string Package = BuildPackage(Parts(Data[0] % 3, Xml));
+    const std::string Package = BuildMemoryPackage(Parts(Data[0] % 3, Xml));
     auto Opened =
         harvix::filters::ZipPackage::OpenMemory(Package.data(), Package.size(), {8u << 20, 200});
     if (!Opened)

@@ -1,6 +1,7 @@
 // harvix-extract as a real process over batches: thread count, type by content, streams.
 #include "ArchiveWriter.h"
 #include "RunProcess.h"
+#include "TestFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -22,23 +23,12 @@ using harvix::testing::RunProcess;
 
 class BatchProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("harvix-batch-process-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
     std::string Write(const std::string& Name, const std::string& Bytes) {
-        const fs::path Path = Dir / Name;
-        fs::create_directories(Path.parent_path());
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        return Path.string();
+        return Folder.Write(Name, Bytes);
     }
 
-    fs::path Dir;
+    test::TTestFolder Folder;
+    const fs::path& Dir = Folder.Path();
 };
 
 TEST_F(BatchProcessTest, OutputIsTheSameForEveryNumberOfJobs) {

@@ -5,6 +5,7 @@
 #include "ArchiveWriter.h"
 #include "Harvix.h"
 #include "Lines.h"
+#include "TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,20 +23,8 @@ using testing::WriteArchive;
 
 class BatchRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("harvix-batch-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
     std::string Write(const std::string& Name, const std::string& Bytes) {
-        const fs::path Path = Dir / Name;
-        fs::create_directories(Path.parent_path());
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        return Path.string();
+        return Folder.Write(Name, Bytes);
     }
 
     // Runs the batch; the messages written to the error stream land in Errors.
@@ -61,7 +50,8 @@ protected:
 
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
 
-    fs::path Dir;
+    test::TTestFolder Folder;
+    const fs::path& Dir = Folder.Path();
 };
 
 struct TRowView {
@@ -203,7 +193,7 @@ TEST_F(BatchRunTest, FailuresAreReportedInOrderAndTheOtherInputsStillRead) {
 std::string MixedText(unsigned Seed, std::size_t Lines) {
     std::mt19937 Random(Seed);
     const char* Pieces[] = {
-        "user", "Ann.Lee", "x_y",     "z-z", "@",   ".",           "..",       " ",    ",",
+        "user", "Ann.Lee", "x_y",     "z-z", "@",   ".",           "..",       " ",        ",",
         "\t",   "example", "com",     "de",  "org", "Message-ID:", "\xC3\xA9", "\xC2\xBB", "\"",
         "<",    ">",       "mailto:", "++",  "1",   "a@b",         "q@w.de"};
     std::string Text;

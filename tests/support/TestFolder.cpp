@@ -19,9 +19,10 @@ TTestFolder::~TTestFolder() {
 }
 
 std::string TTestFolder::Write(const std::string& Name, const std::string& Bytes) const {
-    const std::string File = (FPath / Name).string();
+    const std::filesystem::path File = FPath / Name;
+    std::filesystem::create_directories(File.parent_path());
     std::ofstream(File, std::ios::binary) << Bytes;
-    return File;
+    return File.string();
 }
 
 } // namespace harvix::test

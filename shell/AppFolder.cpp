@@ -1,5 +1,7 @@
 #include "AppFolder.h"
 
+#include "ShellTestHooks.h"
+
 #include <QCoreApplication>
 
 namespace harvix {

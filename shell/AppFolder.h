@@ -10,8 +10,4 @@ QString ApplicationFolder();
 // The running executable's full path.
 QString ExecutablePath();
 
-// Points both at another folder and executable (tests); empty texts restore the real ones.
-void SetApplicationFolder(const QString& Folder);
-void SetExecutablePath(const QString& Path);
-
 } // namespace harvix

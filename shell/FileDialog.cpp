@@ -1,5 +1,7 @@
 #include "FileDialog.h"
 
+#include "ShellTestHooks.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -7,12 +9,12 @@
 namespace harvix {
 
 namespace {
-TFileDialog::TAnswer& Answer() {
-    static TFileDialog::TAnswer Instance;
+TFileDialogAnswer& Answer() {
+    static TFileDialogAnswer Instance;
     return Instance;
 }
-TFileDialog::TAnswers& Answers() {
-    static TFileDialog::TAnswers Instance;
+TFileDialogAnswers& Answers() {
+    static TFileDialogAnswers Instance;
     return Instance;
 }
 } // namespace
@@ -20,14 +22,6 @@ TFileDialog::TAnswers& Answers() {
 TFileDialog::TFileDialog(TKind Kind, QWidget* Owner, const QString& Name)
     : QObject(Owner), FKind(Kind), FOwner(Owner) {
     setObjectName(Name);
-}
-
-void TFileDialog::SetAnswer(TAnswer NewAnswer) {
-    Answer() = std::move(NewAnswer);
-}
-
-void TFileDialog::SetAnswers(TAnswers NewAnswers) {
-    Answers() = std::move(NewAnswers);
 }
 
 QString TFileDialog::StartFolder() const {
@@ -92,6 +86,14 @@ bool TFileDialog::Execute() {
         FileNames << WithDefaultExt(Path);
     FileName = FileNames.constFirst();
     return true;
+}
+
+void SetFileDialogAnswer(TFileDialogAnswer NewAnswer) {
+    Answer() = std::move(NewAnswer);
+}
+
+void SetFileDialogAnswers(TFileDialogAnswers NewAnswers) {
+    Answers() = std::move(NewAnswers);
 }
 
 } // namespace harvix

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QWidget;
 
@@ -39,14 +38,6 @@ public:
 
     // Shows the dialog; true when the user chose a file, which is then in FileName.
     bool Execute();
-
-    // Answers every Execute instead of a user (tests): return the chosen path, or an empty
-    // text to cancel. An empty function restores the real dialog.
-    using TAnswer = std::function<QString(const TFileDialog&)>;
-    static void SetAnswer(TAnswer Answer);
-    // The same for an open dialog choosing several files; takes precedence over SetAnswer.
-    using TAnswers = std::function<QStringList(const TFileDialog&)>;
-    static void SetAnswers(TAnswers Answers);
 
 private:
     QString WithDefaultExt(const QString& Path) const;

@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "MessageBox.h"
 #include "PlatformTestHooks.h"
+#include "ShellTestHooks.h"
 #include "StatusBar.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace harvix::testing {
+namespace harvix::test {
 
 enum class TArchiveFormat { Zip, Tar, TarGz, TarXz, TarZstd, SevenZip, Gzip, Bzip2 };
 
@@ -77,4 +77,4 @@ inline std::string WriteArchive(TArchiveFormat Format, const TMembers& Members) 
     return Out;
 }
 
-} // namespace harvix::testing
+} // namespace harvix::test

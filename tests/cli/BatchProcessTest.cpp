@@ -3,6 +3,7 @@
 #include "RunProcess.h"
 #include "TestFolder.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,8 @@ namespace harvix {
 namespace {
 
 namespace fs = std::filesystem;
-using harvix::testing::ReadWhole;
-using harvix::testing::RunProcess;
+using test::ReadWhole;
+using test::RunProcess;
 
 class BatchProcessTest : public ::testing::Test {
 protected:
@@ -42,8 +43,8 @@ TEST_F(BatchProcessTest, OutputIsTheSameForEveryNumberOfJobs) {
         Write("tree/d" + std::to_string(F % 4) + "/f" + std::to_string(F) + ".log", Text);
     }
     Write("tree/a.zip",
-          testing::WriteArchive(testing::TArchiveFormat::Zip,
-                                {{"z.txt", "zipped@example.com user1@host0.example.com"}}));
+          test::WriteArchive(test::TArchiveFormat::Zip,
+                             {{"z.txt", "zipped@example.com user1@host0.example.com"}}));
     const std::string Tree = (Dir / "tree").string();
     const auto One = RunProcess(HARVIX_EXTRACT_PATH, {"-r", "-j", "1", Tree});
     const auto Four = RunProcess(HARVIX_EXTRACT_PATH, {"-r", "-j", "4", Tree});
@@ -81,15 +82,24 @@ TEST_F(BatchProcessTest, TypeIsToldByContent) {
 TEST_F(BatchProcessTest, DocumentInsideAnArchiveInsideAnArchive) {
     const std::string Pdf = ReadWhole(std::string(HARVIX_FIXTURES) + "/letter.pdf");
     const std::string Zip =
-        testing::WriteArchive(testing::TArchiveFormat::Zip, {{"docs/letter.pdf", Pdf}});
+        test::WriteArchive(test::TArchiveFormat::Zip, {{"docs/letter.pdf", Pdf}});
     const std::string Tar =
-        Write("dump.tar", testing::WriteArchive(testing::TArchiveFormat::Tar, {{"box.zip", Zip}}));
+        Write("dump.tar", test::WriteArchive(test::TArchiveFormat::Tar, {{"box.zip", Zip}}));
+    // The member is written to a private folder in $TMPDIR for the filter and removed again.
+    const fs::path Temp = Dir / "tmp";
+    fs::create_directories(Temp);
+    const char* OldTemp = std::getenv("TMPDIR");
+    const std::string KeptTemp = OldTemp ? OldTemp : "";
+    setenv("TMPDIR", Temp.c_str(), 1);
     const auto Result = RunProcess(HARVIX_EXTRACT_PATH, {Tar});
+    if (OldTemp)
+        setenv("TMPDIR", KeptTemp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
     EXPECT_NE(Result.Out.find("page.two@example.com\n"), std::string::npos) << Result.Out;
-    // The member was written to a private folder for the filter and removed again.
-    for (const auto& Entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_FALSE(fs::exists(Entry.path() / "document.pdf")) << Entry.path();
+    for (const auto& Entry : fs::recursive_directory_iterator(Temp))
+        ADD_FAILURE() << "left behind: " << Entry.path();
 }
 
 struct TStreamRun {

@@ -18,8 +18,8 @@ namespace harvix::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TArchiveFormat;
-using testing::WriteArchive;
+using test::TArchiveFormat;
+using test::WriteArchive;
 
 class BatchRunTest : public ::testing::Test {
 protected:

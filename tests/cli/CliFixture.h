@@ -2,39 +2,20 @@
 #pragma once
 
 #include "RunProcess.h"
+#include "TestFolder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-namespace harvix::testing {
+namespace harvix::test {
 
 class CliFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string Name = std::string(Info->test_suite_name()) + "-" + Info->name();
-        for (char& C : Name)
-            if (C == '/')
-                C = '-';
-        Dir = std::filesystem::temp_directory_path() / ("harvix-cli-" + Name);
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
-    }
-    void TearDown() override {
-        std::error_code Ignored;
-        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, Ignored);
-        std::filesystem::remove_all(Dir, Ignored);
-    }
-
     // Writes Bytes to Name (a path inside the test's folder, folders made as needed).
     std::string Write(const std::string& Name, const std::string& Bytes) {
-        const std::filesystem::path Path = Dir / Name;
-        std::filesystem::create_directories(Path.parent_path());
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        return Path.string();
+        return Folder.Write(Name, Bytes);
     }
 
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
@@ -49,7 +30,8 @@ protected:
         return RunProcess("/bin/sh", {"-c", Command});
     }
 
-    std::filesystem::path Dir;
+    TTestFolder Folder;
+    const std::filesystem::path& Dir = Folder.Path();
 };
 
 // Single quotes for the shell around any text.
@@ -64,4 +46,4 @@ inline std::string ShellQuoted(const std::string& Text) {
     return Out + "'";
 }
 
-} // namespace harvix::testing
+} // namespace harvix::test

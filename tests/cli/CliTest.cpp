@@ -7,9 +7,9 @@ namespace harvix {
 namespace {
 
 namespace fs = std::filesystem;
-using harvix::testing::RunProcess;
+using harvix::test::RunProcess;
 
-class CliTest : public harvix::testing::CliFixture {};
+class CliTest : public harvix::test::CliFixture {};
 
 TEST_F(CliTest, OutputModes) {
     const std::string Text = "To: Ann@Example.com, bob@example.org\nCc: ann@example.com\n";

@@ -8,8 +8,8 @@
 namespace harvix {
 namespace {
 
-using harvix::testing::ReadWhole;
-using harvix::testing::ShellQuoted;
+using harvix::test::ReadWhole;
+using harvix::test::ShellQuoted;
 
 // The long options (and short ones without a long form) the help lists.
 std::set<std::string> OptionsInHelp() {
@@ -28,7 +28,7 @@ std::set<std::string> OptionsInHelp() {
     return Names;
 }
 
-class Docs : public harvix::testing::CliFixture {};
+class Docs : public harvix::test::CliFixture {};
 
 TEST_F(Docs, ManualPageDescribesEveryOptionAndFormatsCleanly) {
     const std::string Page = ReadWhole(HARVIX_MAN_PAGE);
@@ -54,7 +54,7 @@ TEST_F(Docs, CompletionOffersEveryOptionAndTheirValues) {
                                    Words +
                                    "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _harvix_extract; "
                                    "printf '%s\\n' \"${COMPREPLY[@]}\"";
-        return harvix::testing::RunProcess("/bin/bash", {"-c", Script}).Out;
+        return harvix::test::RunProcess("/bin/bash", {"-c", Script}).Out;
     };
     const std::string Options = Complete("harvix-extract -");
     for (const std::string& Option : OptionsInHelp())
@@ -71,7 +71,7 @@ TEST_F(Docs, InstalledWithTheProgram) {
     EXPECT_EQ(ReadWhole(Dir / "share/bash-completion/completions/harvix-extract"),
               ReadWhole(HARVIX_COMPLETION));
     const auto Version =
-        harvix::testing::RunProcess((Dir / "bin/harvix-extract").string(), {"--version"});
+        harvix::test::RunProcess((Dir / "bin/harvix-extract").string(), {"--version"});
     EXPECT_EQ(Version.Out, std::string(cli::VersionText) + "\n");
 }
 

@@ -4,11 +4,11 @@
 namespace harvix {
 namespace {
 
-using harvix::testing::ReadWhole;
+using harvix::test::ReadWhole;
 
 const std::vector<std::string> Formats = {"list", "outlook", "count", "csv", "json", "domains"};
 
-class Merge : public harvix::testing::CliFixture {
+class Merge : public harvix::test::CliFixture {
 protected:
     void SetUp() override {
         CliFixture::SetUp();

@@ -7,10 +7,10 @@
 namespace harvix {
 namespace {
 
-using harvix::testing::ShellQuoted;
-using harvix::testing::TProcessResult;
+using harvix::test::ShellQuoted;
+using harvix::test::TProcessResult;
 
-class OutputFormats : public harvix::testing::CliFixture {
+class OutputFormats : public harvix::test::CliFixture {
 protected:
     // harvix-extract run inside the test's folder, so inputs read as relative paths.
     TProcessResult ExtractHere(const std::string& Args, const std::string& Redirect = {}) {
@@ -140,20 +140,19 @@ TEST_F(OutputFormats, ReportAndResultFileAreWrittenWhenAnInputFails) {
     EXPECT_EQ(Result.ExitCode, 1);
     EXPECT_EQ(Result.Out, "");
     EXPECT_EQ(Result.Err, "harvix-extract: missing.txt: File does not exist!\n");
-    EXPECT_EQ(harvix::testing::ReadWhole(Dir / "out.txt"), "a@x.de\nb@x.de\nc@x.de\n");
-    EXPECT_EQ(harvix::testing::ReadWhole(Dir / "report.csv"),
-              "input,status,addresses,new_addresses\n"
-              "one.txt,ok,2,2\n"
-              "missing.txt,missing,0,0\n"
-              "two.txt,ok,3,1\n"
-              "-,ok,2,0\n");
+    EXPECT_EQ(harvix::test::ReadWhole(Dir / "out.txt"), "a@x.de\nb@x.de\nc@x.de\n");
+    EXPECT_EQ(harvix::test::ReadWhole(Dir / "report.csv"), "input,status,addresses,new_addresses\n"
+                                                           "one.txt,ok,2,2\n"
+                                                           "missing.txt,missing,0,0\n"
+                                                           "two.txt,ok,3,1\n"
+                                                           "-,ok,2,0\n");
 }
 
 TEST_F(OutputFormats, ResultFileKeepsItsModeAndDashIsStandardOutput) {
     const std::string Out = Write("out.txt", "old\n");
     ::chmod(Out.c_str(), 0640);
     ASSERT_EQ(Extract({"-o", Out, "--outlook"}, "a@x.de b@x.de").ExitCode, 0);
-    EXPECT_EQ(harvix::testing::ReadWhole(Out), "a@x.de; b@x.de\n");
+    EXPECT_EQ(harvix::test::ReadWhole(Out), "a@x.de; b@x.de\n");
     struct stat Info {};
     ASSERT_EQ(::stat(Out.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 0777, 0640u);

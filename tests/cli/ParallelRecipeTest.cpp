@@ -5,9 +5,9 @@
 namespace harvix {
 namespace {
 
-using harvix::testing::ShellQuoted;
+using harvix::test::ShellQuoted;
 
-class ParallelRecipe : public harvix::testing::CliFixture {};
+class ParallelRecipe : public harvix::test::CliFixture {};
 
 TEST_F(ParallelRecipe, ShardsOverParallelMergeToOnePlainRun) {
     if (Shell("command -v parallel").ExitCode != 0)
@@ -38,7 +38,7 @@ TEST_F(ParallelRecipe, ShardsOverParallelMergeToOnePlainRun) {
         ASSERT_EQ(Merged.ExitCode, 0) << Merged.Err;
         std::vector<std::string> Plain = {"--format", Format};
         Plain.insert(Plain.end(), Files.begin(), Files.end());
-        const auto One = harvix::testing::RunProcess(Extract, Plain);
+        const auto One = harvix::test::RunProcess(Extract, Plain);
         ASSERT_EQ(One.ExitCode, 0);
         EXPECT_EQ(Merged.Out, One.Out) << Format;
     }

@@ -75,7 +75,7 @@ std::vector<std::string> Segments(const std::string& Screen) {
 const std::regex
     ProgressText(R"(\d+/\d+ files, \d+(\.\d\d)? [kMGT]?B read, \d+\.\d MB/s, \d+ addresses)");
 
-class Progress : public harvix::testing::CliFixture {};
+class Progress : public harvix::test::CliFixture {};
 
 TEST_F(Progress, OneLineRewrittenInPlaceAndErasedAtTheEnd) {
     std::vector<std::string> Files;

@@ -5,7 +5,7 @@
 namespace harvix {
 namespace {
 
-class TopLevelDomains : public harvix::testing::CliFixture {};
+class TopLevelDomains : public harvix::test::CliFixture {};
 
 const std::string Text = "a@example.dev b@Example.ONLINE c@xn--80ak6aa92e.com x@example.xn--p1ai\n"
                          "<img src=\"logo@2x.js\"> \"lodash@4.17.21\" d@example.de e@example.12\n"

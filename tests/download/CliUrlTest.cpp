@@ -13,7 +13,7 @@ namespace harvix {
 namespace {
 
 namespace fs = std::filesystem;
-using harvix::testing::RunProcess;
+using harvix::test::RunProcess;
 using test::TLocalServer;
 
 constexpr const char* WebpageError = "An error occured while trying to access the webpage, "

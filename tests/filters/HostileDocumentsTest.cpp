@@ -4,6 +4,7 @@
 
 #include "FilterResults.h"
 #include "PluginHarness.h"
+#include "TestFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,16 +30,10 @@ std::size_t Occurrences(const std::string& Text, const std::string& Word) {
 
 class HostileDocuments : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() /
-                 ("harvix-hostile-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
     std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
 
-    fs::path Folder;
+    const harvix::test::TTestFolder Scratch;
+    const fs::path& Folder = Scratch.Path();
 };
 
 TEST_F(HostileDocuments, APackageOfManyEntriesAndReferencesReadsEachPartOnce) {

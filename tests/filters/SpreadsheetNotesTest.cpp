@@ -1,6 +1,7 @@
 // Places of a workbook beyond its cells that hold addresses in real files: cell notes (plain
 // and threaded) and page headers and footers.
 #include "PluginHarness.h"
+#include "TestFolder.h"
 #include "ZipWriter.h"
 
 #include <filesystem>
@@ -42,14 +43,6 @@ std::vector<ZipEntry> Workbook(const std::string& SheetTail, const std::string& 
 
 class SpreadsheetNotes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() /
-                 ("harvix-notes-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
     std::string Read(const std::vector<ZipEntry>& Entries) {
         const std::string Path = (Folder / "book.xlsx").string();
         EXPECT_TRUE(WriteZip(Path, Entries));
@@ -59,7 +52,8 @@ protected:
         return Result.Utf8;
     }
 
-    fs::path Folder;
+    const harvix::test::TTestFolder Scratch;
+    const fs::path& Folder = Scratch.Path();
 };
 
 TEST_F(SpreadsheetNotes, NotesAndThreadedCommentsAreRead) {

@@ -24,7 +24,7 @@ std::set<std::string> Lines(const std::string& Text) {
 }
 
 TEST(ThroughTheCommandLine, ListsTheAddressesOfDocumentsOfEveryKind) {
-    const auto Result = harvix::testing::RunProcess(
+    const auto Result = harvix::test::RunProcess(
         HARVIX_EXTRACT_PATH,
         {FixturePath("letter.docx"), FixturePath("crew.xls"), FixturePath("talk.ppt"),
          FixturePath("letter.pdf"), FixturePath("inline.xlsx"), FixturePath("talk.pptx")});
@@ -41,7 +41,7 @@ TEST(ThroughTheCommandLine, ListsTheAddressesOfDocumentsOfEveryKind) {
 }
 
 TEST(ThroughTheCommandLine, TheSameLetterInThreeFormatsCountsOnce) {
-    const auto Result = harvix::testing::RunProcess(
+    const auto Result = harvix::test::RunProcess(
         HARVIX_EXTRACT_PATH, {"--count", FixturePath("letter.docx"), FixturePath("letter.doc"),
                               FixturePath("letter.pdf")});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
@@ -57,7 +57,7 @@ TEST(ThroughTheCommandLine, ListsTheAddressesOfMailOpenDocumentRtfAndEpub) {
            "Content-Type: text/plain; charset=iso-8859-1\n"
            "Content-Transfer-Encoding: base64\n\n"
            "R3L832UgdG8gcmVhZGVyQGV4YW1wbGUub3Jn\n"; // "Grüße to reader@example.org"
-    const auto Result = harvix::testing::RunProcess(
+    const auto Result = harvix::test::RunProcess(
         HARVIX_EXTRACT_PATH,
         {FixturePath("letter.odt"), FixturePath("crew.ods"), FixturePath("talk.odp"),
          FixturePath("remarks.rtf"), FixturePath("remarks.epub"), Mail.string()});
@@ -78,7 +78,7 @@ TEST(ThroughTheCommandLine, ListsTheAddressesOfMailOpenDocumentRtfAndEpub) {
 }
 
 TEST(ThroughTheCommandLine, TheSameLetterAsOpenDocumentAndRtfCountsOnce) {
-    const auto Result = harvix::testing::RunProcess(
+    const auto Result = harvix::test::RunProcess(
         HARVIX_EXTRACT_PATH, {"--count", FixturePath("letter.odt"), FixturePath("letter.ott"),
                               FixturePath("letter-rtf.doc"), FixturePath("letter.docx")});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
@@ -89,8 +89,8 @@ TEST(ThroughTheCommandLine, ADamagedDocumentFailsAloneWithTheParseMessage) {
     const harvix::test::TTestFolder Scratch;
     const std::filesystem::path Damaged = Scratch.Path() / "damaged.pptx";
     std::ofstream(Damaged) << "PK\x03\x04 this is no presentation";
-    const auto Result = harvix::testing::RunProcess(HARVIX_EXTRACT_PATH,
-                                                    {Damaged.string(), FixturePath("crew.xlsx")});
+    const auto Result =
+        harvix::test::RunProcess(HARVIX_EXTRACT_PATH, {Damaged.string(), FixturePath("crew.xlsx")});
     EXPECT_EQ(Result.ExitCode, 1);
     EXPECT_NE(Result.Err.find("An error has occured while parsing the file"), std::string::npos)
         << Result.Err;
@@ -101,19 +101,14 @@ TEST(ThroughTheCommandLine, ADamagedDocumentFailsAloneWithTheParseMessage) {
 
 class ThroughTheCommandLineFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("harvix-cli-files-" + std::to_string(getpid()));
-        std::filesystem::create_directories(Folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(Folder); }
-    std::filesystem::path Folder;
+    const harvix::test::TTestFolder Scratch;
+    const std::filesystem::path& Folder = Scratch.Path();
 };
 
 TEST_F(ThroughTheCommandLineFiles, ADocumentWhoseNameIsNotUtf8IsRead) {
     const auto Path = Folder / "caf\xE9.docx";
     std::filesystem::copy_file(FixturePath("letter.docx"), Path);
-    const auto Result = harvix::testing::RunProcess(HARVIX_EXTRACT_PATH, {Path.string()});
+    const auto Result = harvix::test::RunProcess(HARVIX_EXTRACT_PATH, {Path.string()});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
     EXPECT_TRUE(Lines(Result.Out).count("editor@example.org")) << Result.Out;
 }
@@ -122,7 +117,7 @@ TEST_F(ThroughTheCommandLineFiles, AFifoNamedLikeADocumentIsRefusedAndTheRunGoes
     const auto Fifo = Folder / "fifo.pdf";
     ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
     const auto Result =
-        harvix::testing::RunProcess(HARVIX_EXTRACT_PATH, {Fifo.string(), FixturePath("crew.xlsx")});
+        harvix::test::RunProcess(HARVIX_EXTRACT_PATH, {Fifo.string(), FixturePath("crew.xlsx")});
     EXPECT_EQ(Result.ExitCode, 1);
     EXPECT_NE(Result.Err.find("not a regular file"), std::string::npos) << Result.Err;
     EXPECT_TRUE(Lines(Result.Out).count("alice@example.com")) << Result.Out;

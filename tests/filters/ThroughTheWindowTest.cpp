@@ -1,6 +1,5 @@
 // The plugins behind the real window: Open File on a document fills the source view through
 // the registry hive and the plugin; Extract then lists its addresses.
-#include "../shell/WindowFixture.h"
 #include "Language.h"
 #include "OSInfo.h"
 #include "PlatformTestHooks.h"
@@ -8,6 +7,7 @@
 #include "SourcesTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
+#include "WindowFixture.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -105,10 +105,8 @@ TEST_F(ThroughTheWindow, AProtectedDocumentEndsInTheParseErrorBox) {
 }
 
 TEST_F(ThroughTheWindow, AFifoNamedLikeADocumentEndsInTheParseErrorBoxNotInAHang) {
-    const std::filesystem::path Folder =
-        std::filesystem::temp_directory_path() / ("harvix-window-fifo-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Folder);
-    const std::filesystem::path Fifo = Folder / "fifo.pdf";
+    const test::TTestFolder Folder;
+    const std::filesystem::path Fifo = Folder.Path() / "fifo.pdf";
     ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
     W().OpenInputFile(QString::fromStdString(Fifo.string()), false);
     const bool Idle = WaitIdle();
@@ -117,7 +115,6 @@ TEST_F(ThroughTheWindow, AFifoNamedLikeADocumentEndsInTheParseErrorBoxNotInAHang
         close(open(Fifo.c_str(), O_WRONLY));
         WaitIdle();
     }
-    std::filesystem::remove_all(Folder);
     ASSERT_TRUE(Idle) << "the window stayed busy on the FIFO";
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, MsgParseError);

@@ -5,13 +5,14 @@
 #include "HandOverMessage.h"
 #include "OpenFileFixture.h"
 #include "PlatformTestHooks.h"
+#include "QtTestFolder.h"
+#include "ShellTestHooks.h"
 #include "SingleInstance.h"
 
 #include <QDropEvent>
 #include <QLocalSocket>
 #include <QMimeData>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace harvix {
@@ -20,7 +21,7 @@ namespace {
 class FilesInTest : public OpenFileFixture {
 protected:
     void TearDown() override {
-        TFileDialog::SetAnswers({});
+        SetFileDialogAnswers({});
         OpenFileFixture::TearDown();
     }
     QString Text() const { return Window->Memo1->toPlainText(); }
@@ -41,7 +42,7 @@ TEST_F(FilesInTest, SeveralFilesStandOneAfterAnotherAndOneExtractCoversThem) {
         File("last.txt", "three@example.org"),
     };
     std::filesystem::remove(Chosen[1].toStdString());
-    TFileDialog::SetAnswers([&](const TFileDialog&) { return Chosen; });
+    SetFileDialogAnswers([&](const TFileDialog&) { return Chosen; });
     W().ToolButton2->click();
     ASSERT_TRUE(WaitIdle());
     QTest::qWait(50); // the reader's failure message, whenever it arrives
@@ -135,9 +136,9 @@ class HandOverTest : public FilesInTest {
 protected:
     void SetUp() override {
         FilesInTest::SetUp();
-        ASSERT_TRUE(Runtime.isValid());
+        ASSERT_FALSE(Runtime.Path().empty());
         OldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", Runtime.Path().c_str());
         // This process is the running copy: it holds the lock and listens.
         ASSERT_EQ(AcquireInstanceLock("Harvix"), TInstanceLock::Acquired);
         ASSERT_TRUE(W().ListenForFiles(FileHandOverSocket()));
@@ -150,9 +151,10 @@ protected:
     int SecondStart(const QStringList& Arguments) {
         QProcess Second;
         auto Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert("XDG_RUNTIME_DIR", Runtime.path());
+        Environment.insert("XDG_RUNTIME_DIR", test::QtPath(Runtime));
         Environment.insert("QT_QPA_PLATFORM", "offscreen");
-        Environment.insert(QString::fromLatin1(MessageLogVariable), Runtime.filePath("boxes.log"));
+        Environment.insert(QString::fromLatin1(MessageLogVariable),
+                           test::QtPath(Runtime, "boxes.log"));
         Second.setProcessEnvironment(Environment);
         Second.setWorkingDirectory(QString::fromStdString(Files.Path().string()));
         Second.start(HARVIX_EXECUTABLE, Arguments);
@@ -164,10 +166,10 @@ protected:
         return Second.exitStatus() == QProcess::NormalExit ? Second.exitCode() : -1;
     }
     QByteArray BoxLog() const {
-        QFile Log(Runtime.filePath("boxes.log"));
+        QFile Log(test::QtPath(Runtime, "boxes.log"));
         return Log.open(QIODevice::ReadOnly) ? Log.readAll() : QByteArray();
     }
-    QTemporaryDir Runtime;
+    test::TTestFolder Runtime;
     QByteArray OldRuntime;
 };
 

@@ -2,13 +2,13 @@
 // offscreen platform, a real registry hive and plugin folder, files on disk.
 #pragma once
 
-#include "../shell/WindowFixture.h"
 #include "Language.h"
 #include "OSInfo.h"
 #include "PlatformTestHooks.h"
 #include "SourcesTestHooks.h"
 #include "SystemFolder.h"
 #include "TestFolder.h"
+#include "WindowFixture.h"
 #include "WindowMessages.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "MessageBox.h"
 
 #include "MessageBoxRecorder.h"
+#include "QtTestFolder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
@@ -94,8 +94,8 @@ TEST(ApplicationErrorText, FullStopOnlyAfterCharactersAboveIt) {
 }
 
 TEST(MessageBoxLog, SecondProcessBoxesGoToTheLogFile) {
-    QTemporaryDir Folder;
-    const QString LogPath = Folder.filePath(QStringLiteral("boxes.log"));
+    const test::TTestFolder Folder;
+    const QString LogPath = test::QtPath(Folder, QStringLiteral("boxes.log"));
     qputenv(MessageLogVariable, QFile::encodeName(LogPath));
     WarningBox(QStringLiteral("Harvix is already running !"));
     qunsetenv(MessageLogVariable);
@@ -105,8 +105,8 @@ TEST(MessageBoxLog, SecondProcessBoxesGoToTheLogFile) {
 }
 
 TEST(MessageBoxLog, DetailsFollowOnTheSameLine) {
-    QTemporaryDir Folder;
-    const QString LogPath = Folder.filePath(QStringLiteral("boxes.log"));
+    const test::TTestFolder Folder;
+    const QString LogPath = test::QtPath(Folder, QStringLiteral("boxes.log"));
     qputenv(MessageLogVariable, QFile::encodeName(LogPath));
     ErrorBox(QStringLiteral("Page error"), QStringLiteral("first line\r\nsecond line"));
     ErrorBox(QStringLiteral("No details"));

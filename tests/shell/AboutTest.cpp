@@ -1,4 +1,5 @@
 // The about box: layout, the version read from the executable at every show, the mail link.
+#include "ShellTestHooks.h"
 #include "VersionInfo.h"
 #include "WindowFixture.h"
 
@@ -28,7 +29,7 @@ protected:
 
     // A copy of this test program with the given version block (none when Entries is null).
     QString Executable(const QString& Name, const TEntries* Entries) {
-        const QString Path = AppFolder.filePath(Name);
+        const QString Path = AppFile(Name);
         QFile::remove(Path);
         EXPECT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), Path));
         std::string Command =

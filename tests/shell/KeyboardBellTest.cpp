@@ -75,7 +75,7 @@ protected:
         Window.Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         Window.Environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(Display));
         // On X the desktop bus library keeps a buffer to the end; not ours to free.
-        const QString Suppressions = Window.Root.filePath(QStringLiteral("lsan.supp"));
+        const QString Suppressions = QtPath(Window.Root, QStringLiteral("lsan.supp"));
         TWindowProcess::Write(Suppressions, "leak:libdbus-1.so\n");
         QString Options = Window.Environment.value(QStringLiteral("LSAN_OPTIONS"));
         Options += (Options.isEmpty() ? "" : ":") + QStringLiteral("suppressions=") + Suppressions;

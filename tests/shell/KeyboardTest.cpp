@@ -61,7 +61,7 @@ struct TShortcutCase {
 class ShortcutTest : public KeyboardTest, public ::testing::WithParamInterface<TShortcutCase> {
 public:
     // Made public for the table below.
-    using KeyboardTest::AppFolder;
+    using KeyboardTest::AppFile;
     using KeyboardTest::DialogAnswer;
     using KeyboardTest::Dialogs;
     using KeyboardTest::Urls;
@@ -84,7 +84,7 @@ TEST_P(ShortcutTest, ActsLikeItsButtonAndNotWhileItIsDisabled) {
 }
 
 std::function<bool()> SavedTo(ShortcutTest& T, const char* Name, const char* Content) {
-    T.DialogAnswer = T.AppFolder.filePath(QLatin1String(Name));
+    T.DialogAnswer = T.AppFile(QLatin1String(Name));
     QFile::remove(T.DialogAnswer);
     return [&T, Content] {
         return T.Dialogs.size() == 1 && T.Dialogs[0].Kind == TFileDialog::TKind::Save &&

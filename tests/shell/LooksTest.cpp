@@ -1,5 +1,6 @@
 // Colours come from the palette: the window under a dark palette, the about box's link in the
 // palette's link colour. The help page lies in the program's folder and lists every key.
+#include "ShellTestHooks.h"
 #include "WindowFixture.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,14 @@
 // Start-up with the real executable: a second instance warns, opens no window and exits 0,
 // and the first runs on untouched; a second instance with files hands them over instead.
 #include "PlatformTestHooks.h"
+#include "QtTestFolder.h"
+#include "TestFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,21 +17,23 @@
 
 namespace {
 
+using harvix::test::QtPath;
+
 class SecondInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Runtime.isValid());
+        ASSERT_FALSE(Runtime.Path().empty());
         Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QtPath(Runtime));
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         Environment.insert(QString::fromLatin1(harvix::MessageLogVariable), LogPath());
     }
 
-    QString LogPath() const { return Runtime.filePath(QStringLiteral("boxes.log")); }
+    QString LogPath() const { return QtPath(Runtime, QStringLiteral("boxes.log")); }
 
     // True while some process holds the lock "Harvix".
     bool LockHeld() const {
-        const int File = ::open(QFile::encodeName(Runtime.filePath(QStringLiteral("Harvix"))),
+        const int File = ::open(QFile::encodeName(QtPath(Runtime, QStringLiteral("Harvix"))),
                                 O_RDONLY | O_CLOEXEC);
         if (File < 0)
             return false;
@@ -50,7 +53,7 @@ protected:
         return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }
 
-    QTemporaryDir Runtime;
+    harvix::test::TTestFolder Runtime;
     QProcessEnvironment Environment;
 };
 
@@ -79,7 +82,7 @@ TEST_F(SecondInstanceTest, SecondCopyWarnsAndLeavesTheFirstAlone) {
 }
 
 TEST_F(SecondInstanceTest, SecondCopyWithFilesHandsThemOverWithoutABox) {
-    QFile Mail(Runtime.filePath(QStringLiteral("mail.txt")));
+    QFile Mail(QtPath(Runtime, QStringLiteral("mail.txt")));
     ASSERT_TRUE(Mail.open(QIODevice::WriteOnly));
     Mail.write("someone@example.org\n");
     Mail.close();
@@ -97,7 +100,7 @@ TEST_F(SecondInstanceTest, SecondCopyWithFilesHandsThemOverWithoutABox) {
     EXPECT_EQ(Second.exitCode(), 0);
     EXPECT_EQ(Log(), "");
     // The socket is the user's alone.
-    const QFileInfo Socket(Runtime.filePath(QStringLiteral("Harvix.files")));
+    const QFileInfo Socket(QtPath(Runtime, QStringLiteral("Harvix.files")));
     EXPECT_TRUE(Socket.exists());
     EXPECT_EQ(Socket.permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),

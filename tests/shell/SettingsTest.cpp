@@ -11,7 +11,7 @@ namespace {
 
 class SettingsTest : public WindowFixture {
 protected:
-    QString IniPath() const { return AppFolder.filePath(QStringLiteral("config.ini")); }
+    QString IniPath() const { return AppFile(QStringLiteral("config.ini")); }
 
     void WriteIni(const QByteArray& Content) {
         QFile File(IniPath());
@@ -31,7 +31,7 @@ protected:
     }
 
     QString MakeFolder(const QString& Name) {
-        const QString Path = AppFolder.filePath(Name);
+        const QString Path = AppFile(Name);
         EXPECT_TRUE(QDir().mkpath(Path));
         return Path;
     }
@@ -80,15 +80,15 @@ TEST_F(SettingsTest, HandEditedValuesAreReadByTheProfileRules) {
 }
 
 TEST_F(SettingsTest, StaleOrWrongValuesGiveWayToTheApplicationFolder) {
-    QFile File(AppFolder.filePath(QStringLiteral("a-file")));
+    QFile File(AppFile(QStringLiteral("a-file")));
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.close();
     const std::pair<QByteArray, const char*> Cases[] = {
-        {AppFolder.filePath(QStringLiteral("gone")).toUtf8(), "FolderGone"},
+        {AppFile(QStringLiteral("gone")).toUtf8(), "FolderGone"},
         {File.fileName().toUtf8(), "NamesAFile"},
         {"", "Empty"},
         // Cut at 2047 characters, the rest names no folder.
-        {(AppFolder.path() + "/" + QString(2100, QLatin1Char('d'))).toUtf8(), "TooLong"},
+        {(test::QtPath(AppFolder) + "/" + QString(2100, QLatin1Char('d'))).toUtf8(), "TooLong"},
     };
     for (const auto& [Value, Name] : Cases) {
         SCOPED_TRACE(Name);
@@ -139,10 +139,10 @@ TEST_F(SettingsTest, ReadOnlyApplicationFolderIsReported) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
     OpenWindow();
-    ASSERT_TRUE(
-        QFile::setPermissions(AppFolder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(test::QtPath(AppFolder),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     CloseWindow();
-    QFile::setPermissions(AppFolder.path(),
+    QFile::setPermissions(test::QtPath(AppFolder),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Unable to write to " + IniPath() + ".");

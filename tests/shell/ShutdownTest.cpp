@@ -65,7 +65,7 @@ TEST_P(InstalledCopyTest, SettingsLiveInTheUserFolderAndAreReadFromThere) {
     if (!Case.ConfigHomeSet)
         Window.Environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     const QString Ini = Window.Home() + QLatin1String(Case.IniBelowHome);
-    const QString Remembered = Window.Root.path();
+    const QString Remembered = QtPath(Window.Root);
     const QByteArray Before = "[Window]\nWidth=5\n[Config]\nOpenPath=" + Remembered.toUtf8() +
                               "/\nSavePath=" + Remembered.toUtf8() + "/\n";
     TWindowProcess::Write(Ini, Before);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PortableCopy, ExistingSettingsBesideTheProgramAreUsedFirst) {
     TWindowProcess Window;
-    const QByteArray Mine = "[Config]\r\nOpenPath=" + Window.Root.path().toUtf8() + "/\r\n";
+    const QByteArray Mine = "[Config]\r\nOpenPath=" + QtPath(Window.Root).toUtf8() + "/\r\n";
     TWindowProcess::Write(Window.BesideIni(), Mine);
     // A user file exists too; the program folder still wins while it is writable.
     TWindowProcess::Write(Window.Home() + "/config/harvix/config.ini", "[Config]\n");

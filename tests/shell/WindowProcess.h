@@ -4,13 +4,14 @@
 #pragma once
 
 #include "PlatformTestHooks.h"
+#include "QtTestFolder.h"
+#include "TestFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <csignal>
@@ -35,9 +36,8 @@ template <class TCondition> bool WaitFor(TCondition Condition, int Milliseconds)
 class TWindowProcess {
 public:
     TWindowProcess() {
-        Root.setAutoRemove(true);
         // Others (a child run as another user) must reach the program and write the folders.
-        ::chmod(QFile::encodeName(Root.path()).constData(), 0755);
+        ::chmod(Root.Path().c_str(), 0755);
         QDir().mkpath(AppFolder());
         ::chmod(QFile::encodeName(AppFolder()).constData(), 0755);
         for (const QString& Shared : {Runtime(), Home()}) {
@@ -56,10 +56,10 @@ public:
         Environment.insert(QString::fromLatin1(MessageLogVariable), Runtime() + "/boxes.log");
     }
 
-    QString AppFolder() const { return Root.filePath(QStringLiteral("harvix")); }
+    QString AppFolder() const { return QtPath(Root, QStringLiteral("harvix")); }
     QString Executable() const { return AppFolder() + QStringLiteral("/harvix"); }
-    QString Runtime() const { return Root.filePath(QStringLiteral("run")); }
-    QString Home() const { return Root.filePath(QStringLiteral("home")); }
+    QString Runtime() const { return QtPath(Root, QStringLiteral("run")); }
+    QString Home() const { return QtPath(Root, QStringLiteral("home")); }
     QString BesideIni() const { return AppFolder() + QStringLiteral("/config.ini"); }
 
     // Runs in the child before the program starts (limits, another user).
@@ -113,7 +113,7 @@ public:
         File.write(Content);
     }
 
-    QTemporaryDir Root;
+    TTestFolder Root;
     QProcessEnvironment Environment;
     QProcess Process;
 };

@@ -469,7 +469,7 @@ TEST_F(SaveTest, EachButtonSavesItsViewThroughTheSaveDialog) {
         SCOPED_TRACE(Button->objectName().toStdString());
         Dialogs.clear();
         // A name typed without an extension gets .txt.
-        DialogAnswer = AppFolder.filePath(Button->objectName());
+        DialogAnswer = AppFile(Button->objectName());
         Button->click();
         ASSERT_EQ(Dialogs.size(), 1u);
         EXPECT_EQ(Dialogs[0].Kind, TFileDialog::TKind::Save);
@@ -484,7 +484,7 @@ TEST_F(SaveTest, EachButtonSavesItsViewThroughTheSaveDialog) {
 
 TEST_F(SaveTest, ExistingFileIsReplacedWithoutAQuestion) {
     Extract(QStringLiteral("new@example.com"));
-    DialogAnswer = AppFolder.filePath(QStringLiteral("list.txt"));
+    DialogAnswer = AppFile(QStringLiteral("list.txt"));
     QFile Old(DialogAnswer);
     ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
     Old.write("old content that is longer than the new one\n");
@@ -496,7 +496,7 @@ TEST_F(SaveTest, ExistingFileIsReplacedWithoutAQuestion) {
 
 TEST_F(SaveTest, UnwritableTargetShowsCreateErrorAndCancelDoesNothing) {
     Extract(QStringLiteral("a@example.com"));
-    DialogAnswer = AppFolder.filePath(QStringLiteral("no/such/folder/list.txt"));
+    DialogAnswer = AppFile(QStringLiteral("no/such/folder/list.txt"));
     W().ToolButton6->click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Error");
@@ -505,7 +505,7 @@ TEST_F(SaveTest, UnwritableTargetShowsCreateErrorAndCancelDoesNothing) {
 
     // A folder in place of the file.
     Boxes.clear();
-    DialogAnswer = AppFolder.filePath(QStringLiteral("taken.txt"));
+    DialogAnswer = AppFile(QStringLiteral("taken.txt"));
     ASSERT_TRUE(QDir().mkdir(DialogAnswer));
     W().ToolButton7->click();
     ASSERT_EQ(Boxes.size(), 1u);

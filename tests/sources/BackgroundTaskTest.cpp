@@ -3,6 +3,7 @@
 // leave, and plain files loaded and decoded on the task's thread.
 #include "BackgroundTask.h"
 
+#include "TestFolder.h"
 #include "TextLoadTask.h"
 
 #include <QCoreApplication>
@@ -89,9 +90,8 @@ TEST(BackgroundTaskTest, AStoppedTaskPostsNothingMoreAndEndsOnItsOwn) {
 }
 
 TEST(BackgroundTaskTest, PlainFilesLoadDecodedOrFail) {
-    const auto Folder =
-        std::filesystem::temp_directory_path() / ("harvix-task-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Folder);
+    const test::TTestFolder Scratch;
+    const std::filesystem::path& Folder = Scratch.Path();
     const auto Path = Folder / "old.txt";
     std::ofstream(Path, std::ios::binary) << "caf\xE9\r\nx@y.de";
     TTaskSink Sink;
@@ -105,7 +105,6 @@ TEST(BackgroundTaskTest, PlainFilesLoadDecodedOrFail) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Sink.Done(); }, 10000));
     EXPECT_FALSE(Bad.Result->Loaded);
     EXPECT_NE(Bad.Result->Error.find(Folder.string()), std::string::npos);
-    std::filesystem::remove_all(Folder);
 }
 
 } // namespace

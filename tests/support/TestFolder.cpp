@@ -12,10 +12,27 @@ TTestFolder::TTestFolder() {
         FPath = Template;
 }
 
-TTestFolder::~TTestFolder() {
+namespace {
+
+// A test may take its own rights away from a folder to see a failure; they come back before
+// the folder is removed. Links are not followed.
+void GiveRightsBack(const std::filesystem::path& Folder) {
     std::error_code Ignored;
-    if (!FPath.empty())
-        std::filesystem::remove_all(FPath, Ignored);
+    std::filesystem::permissions(Folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, Ignored);
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Ignored))
+        if (Entry.is_directory(Ignored) && !Entry.is_symlink(Ignored))
+            GiveRightsBack(Entry.path());
+}
+
+} // namespace
+
+TTestFolder::~TTestFolder() {
+    if (FPath.empty())
+        return;
+    GiveRightsBack(FPath);
+    std::error_code Ignored;
+    std::filesystem::remove_all(FPath, Ignored);
 }
 
 std::string TTestFolder::Write(const std::string& Name, const std::string& Bytes) const {

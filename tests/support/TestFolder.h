@@ -1,5 +1,5 @@
-// A fresh temporary folder for one test (mkdtemp: private and unique), removed with its
-// contents afterwards.
+// A fresh temporary folder for one test (mkdtemp: private and unique, in $TMPDIR or /tmp), removed
+// with its contents afterwards, also where the test took its own rights away.
 #pragma once
 
 #include <filesystem>

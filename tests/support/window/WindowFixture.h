@@ -10,7 +10,10 @@
 #include "Main.h"
 #include "MessageBoxRecorder.h"
 #include "PlatformTestHooks.h"
+#include "QtTestFolder.h"
+#include "ShellTestHooks.h"
 #include "StatusBar.h"
+#include "TestFolder.h"
 #include "UrlOpener.h"
 
 #include <QApplication>
@@ -19,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,15 +39,15 @@ struct TDialogCall {
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AppFolder.isValid());
-        SetApplicationFolder(AppFolder.path());
+        ASSERT_FALSE(AppFolder.Path().empty());
+        SetApplicationFolder(test::QtPath(AppFolder));
         SetUrlOpenerInterceptor([this](const QString& Url) { Urls << Url; });
         SetBeepSwitchSeam({[this] { return Beep; },
                            [this](bool On) {
                                Beep = On;
                                BeepCalls.push_back(On);
                            }});
-        TFileDialog::SetAnswer([this](const TFileDialog& Dialog) {
+        SetFileDialogAnswer([this](const TFileDialog& Dialog) {
             Dialogs.push_back({Dialog.Kind(), Dialog.Filter, Dialog.DefaultExt, Dialog.InitialDir});
             return DialogAnswer;
         });
@@ -55,7 +57,7 @@ protected:
 
     void TearDown() override {
         CloseWindow();
-        TFileDialog::SetAnswer({});
+        SetFileDialogAnswer({});
         SetBeepSwitchSeam({});
         SetUrlOpenerInterceptor({});
         SetApplicationFolder(QString());
@@ -94,9 +96,11 @@ protected:
                 F.ToolButton4, F.ToolButton6,  F.ToolButton5,  F.ToolButton7};
     }
 
-    QString Folder() const { return AppFolder.path() + QLatin1Char('/'); }
+    QString Folder() const { return test::QtPath(AppFolder) + QLatin1Char('/'); }
+    // Name inside the test's application folder.
+    QString AppFile(const QString& Name) const { return test::QtPath(AppFolder, Name); }
 
-    QTemporaryDir AppFolder;
+    test::TTestFolder AppFolder;
     std::unique_ptr<TForm1> Window;
     test::TMessageBoxRecorder Boxes;
     QStringList Urls;

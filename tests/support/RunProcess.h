@@ -1,6 +1,8 @@
 // Runs a program as a real child process with the given standard input and collects its output.
 #pragma once
 
+#include "TestFolder.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace harvix::testing {
+namespace harvix::test {
 
 struct TProcessResult {
     int ExitCode = -1;
@@ -28,11 +30,9 @@ inline std::string ReadWhole(const std::filesystem::path& Path) {
 
 inline TProcessResult RunProcess(const std::string& Program, const std::vector<std::string>& Args,
                                  const std::string& Input = {}) {
-    namespace fs = std::filesystem;
-    const fs::path Dir =
-        fs::temp_directory_path() / ("harvix-run-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(reinterpret_cast<std::uintptr_t>(&Args)));
-    fs::create_directories(Dir);
+    // The child's standard streams are files here, so a large output cannot block it.
+    const TTestFolder Streams;
+    const std::filesystem::path& Dir = Streams.Path();
     std::ofstream(Dir / "in", std::ios::binary) << Input;
 
     posix_spawn_file_actions_t Actions;
@@ -57,8 +57,7 @@ inline TProcessResult RunProcess(const std::string& Program, const std::vector<s
         Result.Err = ReadWhole(Dir / "err");
     }
     posix_spawn_file_actions_destroy(&Actions);
-    fs::remove_all(Dir);
     return Result;
 }
 
-} // namespace harvix::testing
+} // namespace harvix::test

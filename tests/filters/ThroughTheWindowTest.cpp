@@ -21,7 +21,7 @@
 namespace harvix {
 namespace {
 
-class ThroughTheWindow : public WindowFixture {
+class ThroughTheWindow : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

@@ -26,7 +26,7 @@ inline constexpr const char* FilterHive =
     "[HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\{22222222-0000-0000-0000-000000000002}\\"
     "InprocServer32]\n@=\"%SystemRoot%/filters/fake.so\"\n";
 
-class OpenFileFixture : public WindowFixture {
+class OpenFileFixture : public test::WindowFixture {
 protected:
     test::TTestFolder System;
     test::TTestFolder Files;

@@ -20,7 +20,7 @@ std::string Zero(const char* Text) {
     return std::string(Text, std::strlen(Text) + 1);
 }
 
-class AboutTest : public WindowFixture {
+class AboutTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

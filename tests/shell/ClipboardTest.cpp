@@ -8,7 +8,7 @@
 namespace harvix {
 namespace {
 
-class ClipboardTest : public WindowFixture {
+class ClipboardTest : public test::WindowFixture {
 protected:
     static void SetClipboardText(const QString& Text) {
         QGuiApplication::clipboard()->setText(Text);

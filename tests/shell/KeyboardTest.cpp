@@ -16,7 +16,7 @@ namespace {
 constexpr const char* List = "a@example.com\nb@example.com";
 constexpr const char* Outlook = "a@example.com; b@example.com";
 
-class KeyboardTest : public WindowFixture {
+class KeyboardTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

@@ -43,7 +43,7 @@ int PixelsNear(const QImage& Image, const QColor& Colour) {
     return Count;
 }
 
-class LooksTest : public WindowFixture {
+class LooksTest : public test::WindowFixture {
 protected:
     void TearDown() override {
         WindowFixture::TearDown();

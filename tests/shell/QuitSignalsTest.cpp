@@ -11,7 +11,7 @@
 namespace harvix {
 namespace {
 
-class QuitSignalsTest : public WindowFixture {};
+class QuitSignalsTest : public test::WindowFixture {};
 
 TEST_F(QuitSignalsTest, KillDuringAModalBoxClosesTheBoxAndTheWindow) {
     const TQuitSignals Signals;

@@ -40,7 +40,7 @@ int EdgeWidth(const QImage& Shot, int Y, int Direction, const QColor& Ink) {
     return Width;
 }
 
-class ScaleTest : public WindowFixture {
+class ScaleTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

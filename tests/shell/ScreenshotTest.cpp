@@ -11,7 +11,7 @@
 namespace harvix {
 namespace {
 
-class ScreenshotTest : public WindowFixture {};
+class ScreenshotTest : public test::WindowFixture {};
 
 TEST_F(ScreenshotTest, WindowAndAboutBox) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(HARVIX_SCREENSHOT_DIR)));

@@ -9,7 +9,7 @@
 namespace harvix {
 namespace {
 
-class SettingsTest : public WindowFixture {
+class SettingsTest : public test::WindowFixture {
 protected:
     QString IniPath() const { return AppFile(QStringLiteral("config.ini")); }
 

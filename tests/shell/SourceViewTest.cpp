@@ -11,7 +11,7 @@
 namespace harvix {
 namespace {
 
-class SourceViewTest : public WindowFixture {
+class SourceViewTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

@@ -21,7 +21,7 @@
 namespace harvix {
 namespace {
 
-class WindowTest : public WindowFixture {
+class WindowTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

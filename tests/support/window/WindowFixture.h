@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace harvix {
+namespace harvix::test {
 
 struct TDialogCall {
     TFileDialog::TKind Kind;
@@ -110,4 +110,4 @@ protected:
     QString DialogAnswer;
 };
 
-} // namespace harvix
+} // namespace harvix::test

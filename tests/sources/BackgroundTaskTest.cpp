@@ -109,9 +109,3 @@ TEST(BackgroundTaskTest, PlainFilesLoadDecodedOrFail) {
 
 } // namespace
 } // namespace harvix
-
-int main(int Argc, char** Argv) {
-    QCoreApplication App(Argc, Argv);
-    ::testing::InitGoogleTest(&Argc, Argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,7 @@
 // Open Webpage in a real window (offscreen), against real servers on 127.0.0.1: the window's
 // states before, during and after each download, and the boxes it shows.
 #include "DownloadFolder.h"
+#include "DownloadSettings.h"
 #include "Language.h"
 #include "LocalServers.h"
 #include "Main.h"

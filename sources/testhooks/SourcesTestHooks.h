@@ -2,11 +2,11 @@
 // these. Call them only while no download or document read runs.
 #pragma once
 
-#include "DownloadSettings.h"
-
 #include <functional>
 
 namespace harvix {
+
+struct TDownloadSettings;
 
 // Replaces the settings every download uses until the next call.
 void SetDownloadSettingsForTesting(const TDownloadSettings& Settings);

@@ -2,19 +2,19 @@
 
 #include "DomainSummary.h"
 #include "FieldEncoding.h"
+#include "ResultTexts.h"
 #include "ShardLine.h"
 
 namespace harvix::cli {
 
 namespace {
 
-std::string JoinAddresses(const TBatchResult& Result, std::string_view Separator) {
-    std::string Text;
-    for (const TAddressRow& Row : Result.Addresses) {
-        if (!Text.empty())
-            Text += Separator;
-        Text += Row.Address;
-    }
+std::string_view AddressOf(const TAddressRow& Row) {
+    return Row.Address;
+}
+
+// A text of addresses as one output line or more: ends with a line break unless it is empty.
+std::string AsLines(std::string Text) {
     if (!Text.empty())
         Text += '\n';
     return Text;
@@ -58,9 +58,9 @@ std::string Domains(const TBatchResult& Result) {
 std::string FormatResult(const TBatchResult& Result, TOutputFormat Format) {
     switch (Format) {
     case TOutputFormat::List:
-        return JoinAddresses(Result, "\n");
+        return AsLines(JoinAddresses(Result.Addresses, AddressOf, "\n"));
     case TOutputFormat::Outlook:
-        return JoinAddresses(Result, "; ");
+        return AsLines(OutlookText(Result.Addresses, AddressOf));
     case TOutputFormat::Count:
         return std::to_string(Result.Addresses.size()) + "\n";
     case TOutputFormat::Csv:

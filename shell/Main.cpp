@@ -334,7 +334,7 @@ bool TForm1::event(QEvent* Event) {
     if (Event->type() >= QEvent::User) {
         switch (TWindowMessageEvent::MessageOf(Event)) {
         case WM_FILTER_ERROR:
-            RunGuarded([this] { WMFilterError(); });
+            RunGuarded([&] { WMFilterError(TWindowMessageEvent::DetailOf(Event)); });
             return true;
         case WM_DOWNLOAD_ERROR:
             RunGuarded([&] { WMDownloadError(TWindowMessageEvent::DetailOf(Event)); });

@@ -124,7 +124,8 @@ public:
     void ToolButton2Click();
     void OpenInputFile(const QString& Path, bool DeleteAfter);
     void DocumentReadDone(TWorkerThread* Sender);
-    void WMFilterError();
+    // Detail: what the reader said about the cause, shown under the box's text.
+    void WMFilterError(const QString& Detail);
 
     // Several files (MainFiles.cpp), read in turn into Memo1 one after another, as chosen in
     // Open. While the window is busy they wait their turn and join what is being loaded.

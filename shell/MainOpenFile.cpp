@@ -166,13 +166,15 @@ void TForm1::DocumentReadDone(TWorkerThread* Sender) {
         return;
     }
     bool Loaded = false;
+    QString Failure;
     try {
         DecodeViewText(Text);
         Loaded = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& Error) {
+        Failure = QString::fromUtf8(Error.what());
     }
     if (!Loaded) {
-        ErrorBox(MsgOpenError);
+        ErrorBox(MsgOpenError, Failure);
         if (!FWork->AppendNext)
             Memo1->clear();
         FileLoaded(QString(), false);
@@ -181,8 +183,8 @@ void TForm1::DocumentReadDone(TWorkerThread* Sender) {
     AppendText(std::move(Text), false);
 }
 
-void TForm1::WMFilterError() {
-    ErrorBox(MsgParseError);
+void TForm1::WMFilterError(const QString& Detail) {
+    ErrorBox(MsgParseError, Detail);
     // The texts of other files of the batch stay.
     if (!FWork->AppendNext)
         Memo1->clear();

@@ -37,7 +37,7 @@ void RemoveFile(const QString& Path) {
 bool TReaderLink::event(QEvent* Event) {
     if (TWindowMessageEvent::MessageOf(Event) == WM_FILTER_ERROR) {
         if (!Abandoned && FWindow)
-            RunGuarded([this] { FWindow->WMFilterError(); });
+            RunGuarded([&] { FWindow->WMFilterError(TWindowMessageEvent::DetailOf(Event)); });
         return true;
     }
     return QObject::event(Event);
@@ -135,9 +135,11 @@ void TForm1::WorkEvent(QEvent* Event) {
         return; // a task stopped earlier: its result is dropped
     const std::shared_ptr<TLoadedText> Result = FWork->Load.Result;
     const bool Failed = FWork->Load.Task->Failed() || !Result->Loaded;
+    const std::string Cause =
+        Result->Error.empty() ? FWork->Load.Task->FailureDetail() : Result->Error;
     FWork->Load = {};
     if (Failed) {
-        ErrorBox(MsgOpenError, QString::fromStdString(Result->Error));
+        ErrorBox(MsgOpenError, QString::fromStdString(Cause));
         if (!FWork->AppendNext)
             Memo1->clear();
         StatusBar1->SetPanelText(0, TxtIdle);

@@ -1,7 +1,7 @@
 #include "HtmlText.h"
 
 #include "KeepLoaded.h"
-#include "Relationships.h"
+#include "MailtoLink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,7 +125,7 @@ void HtmlText::StartElement(std::string_view Name, const unsigned char** Attribu
     } else if (Name == "a" && Attributes != nullptr) {
         for (const unsigned char** Pair = Attributes; Pair[0] != nullptr; Pair += 2) {
             if (View(Pair[0]) == "href" && Pair[1] != nullptr) {
-                std::string Address = MailtoAddress(View(Pair[1]));
+                std::string Address = MailtoAddresses(View(Pair[1]));
                 if (!Address.empty())
                     OpenLinks.emplace_back(Depth, std::move(Address));
                 break;

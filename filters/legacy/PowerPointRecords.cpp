@@ -1,6 +1,8 @@
 #include "PowerPointRecords.h"
 
 #include "LittleEndian.h"
+#include "MailtoLink.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <string>
@@ -35,20 +37,11 @@ std::u16string Utf16Atom(const std::uint8_t* P, std::size_t Length) {
 }
 
 void AppendMailto(const std::u16string& Link, DocumentText& Text) {
-    static constexpr std::u16string_view Scheme = u"mailto:";
-    if (Link.size() <= Scheme.size())
+    const std::string Addresses = MailtoAddresses(base::Utf16ToUtf8(Link));
+    if (Addresses.empty())
         return;
-    for (std::size_t I = 0; I < Scheme.size(); ++I) {
-        char16_t C = Link[I];
-        if (C >= u'A' && C <= u'Z')
-            C = static_cast<char16_t>(C - u'A' + u'a');
-        if (C != Scheme[I])
-            return;
-    }
-    std::u16string_view Address = std::u16string_view(Link).substr(Scheme.size());
-    Address = Address.substr(0, Address.find(u'?'));
     Text.Separate();
-    Text.Append(Address);
+    Text.AppendUtf8(Addresses);
     Text.EndLine();
 }
 

@@ -1,6 +1,8 @@
 #include "WordBinaryText.h"
 
 #include "LittleEndian.h"
+#include "MailtoLink.h"
+#include "Utf16.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -91,13 +93,12 @@ private:
     void EndCode() {
         Field& Current = Fields.back();
         Current.InCode = false;
-        const std::size_t At = Current.Code.find(u"mailto:");
-        if (At == std::u16string::npos)
+        const std::string Addresses = FieldMailtoAddresses(base::Utf16ToUtf8(Current.Code));
+        if (Addresses.empty())
             return;
-        std::u16string_view Address = std::u16string_view(Current.Code).substr(At + 7);
-        Address = Address.substr(0, Address.find_first_of(u"?\" "));
+        // Spaces keep the addresses apart from the field's visible text.
         Text.Append(u' ');
-        Text.Append(Address);
+        Text.AppendUtf8(Addresses);
         Text.Append(u' ');
     }
 

@@ -1,7 +1,7 @@
 #include "OdfText.h"
 
 #include "FilterResults.h"
-#include "Relationships.h"
+#include "MailtoLink.h"
 #include "XmlStream.h"
 
 #include <algorithm>
@@ -124,7 +124,7 @@ private:
             Put(std::u16string(static_cast<std::size_t>(Spaces), u' '));
         } else if (Name == "a") {
             if (!Empty)
-                OpenLinks.push_back(MailtoAddress(Xml.Attribute("href")));
+                OpenLinks.push_back(MailtoAddresses(Xml.Attribute("href")));
         } else if (Name == "page") {
             Text.StartChunk();
         } else if (IsOneOf(Name, {"note-body", "annotation", "notes", "frame", "text-box"})) {

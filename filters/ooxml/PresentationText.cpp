@@ -1,5 +1,6 @@
 #include "PresentationText.h"
 
+#include "MailtoLink.h"
 #include "PackageParts.h"
 #include "Relationships.h"
 #include "XmlStream.h"
@@ -38,7 +39,7 @@ void ReadSlidePart(ZipPackage& Package, const std::string& Name, DocumentText& T
             } else if (Element == "hlinkClick" || Element == "hlinkMouseOver") {
                 const Relationship* Link = Links.FindById(Xml.RelationshipId());
                 if (Link != nullptr && Link->External) {
-                    const std::string Address = MailtoAddress(Link->Target);
+                    const std::string Address = MailtoAddresses(Link->Target);
                     if (!Address.empty()) {
                         Text.Separate();
                         Text.AppendUtf8(Address);

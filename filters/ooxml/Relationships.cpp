@@ -1,10 +1,7 @@
 #include "Relationships.h"
 
-#include "AsciiCase.h"
 #include "HexDigit.h"
 #include "XmlStream.h"
-
-#include <cctype>
 
 namespace harvix::filters {
 namespace {
@@ -73,17 +70,6 @@ std::string ResolvePartName(std::string_view Source, std::string_view Target) {
         Name += Segment;
     }
     return Name;
-}
-
-std::string MailtoAddress(std::string_view Link) {
-    while (!Link.empty() && std::isspace(static_cast<unsigned char>(Link.front())))
-        Link.remove_prefix(1);
-    constexpr std::string_view Scheme = "mailto:";
-    if (Link.size() <= Scheme.size() || !base::StartsWithIgnoringAsciiCase(Link, Scheme))
-        return {};
-    Link.remove_prefix(Scheme.size());
-    const std::size_t End = Link.find_first_of("?\" \t\r\n");
-    return PercentDecode(Link.substr(0, End));
 }
 
 Relationships Relationships::Read(ZipPackage& Package, const std::string& Source) {

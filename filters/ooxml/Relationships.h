@@ -37,7 +37,5 @@ private:
 std::string ResolvePartName(std::string_view Source, std::string_view Target);
 // The name of the .rels part that holds Source's relationships.
 std::string RelationshipsPartName(std::string_view Source);
-// The address of a "mailto:" link (its query dropped, %XX decoded), or empty for other links.
-std::string MailtoAddress(std::string_view Link);
 
 } // namespace harvix::filters

@@ -1,6 +1,7 @@
 #include "SpreadsheetText.h"
 
 #include "HeaderFooterText.h"
+#include "MailtoLink.h"
 #include "PackageParts.h"
 #include "Relationships.h"
 #include "SheetNotes.h"
@@ -123,7 +124,7 @@ void ReadSheet(ZipPackage& Package, const std::string& Name, const SharedStrings
                 // A cell's link target, listed after the sheet's rows.
                 const Relationship* Link = Links.FindById(Xml.RelationshipId());
                 if (Link != nullptr && Link->External) {
-                    std::string Address = MailtoAddress(Link->Target);
+                    std::string Address = MailtoAddresses(Link->Target);
                     if (!Address.empty())
                         Mailto.push_back(std::move(Address));
                 }

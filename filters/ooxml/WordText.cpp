@@ -1,5 +1,6 @@
 #include "WordText.h"
 
+#include "MailtoLink.h"
 #include "PackageParts.h"
 #include "Relationships.h"
 #include "XmlStream.h"
@@ -14,12 +15,6 @@ void AppendLinkAddress(const std::string& Address, DocumentText& Text) {
     Text.Append(u' ');
     Text.AppendUtf8(Address);
     Text.Append(u' ');
-}
-
-// The address of a HYPERLINK field whose instruction names a "mailto:" target.
-std::string FieldMailto(std::string_view Instruction) {
-    const std::size_t At = Instruction.find("mailto:");
-    return At == std::string_view::npos ? std::string() : MailtoAddress(Instruction.substr(At));
 }
 
 void ReadStoryPart(ZipPackage& Package, const std::string& Name, DocumentText& Text) {
@@ -69,10 +64,11 @@ void ReadStoryPart(ZipPackage& Package, const std::string& Name, DocumentText& T
                 Text.Separate();
             } else if (Name == "hyperlink") {
                 const Relationship* Link = Links.FindById(Xml.RelationshipId());
-                OpenLinks.push_back(Link != nullptr && Link->External ? MailtoAddress(Link->Target)
-                                                                      : std::string());
+                OpenLinks.push_back(Link != nullptr && Link->External
+                                        ? MailtoAddresses(Link->Target)
+                                        : std::string());
             } else if (Name == "fldSimple") {
-                OpenLinks.push_back(FieldMailto(Xml.Attribute("instr")));
+                OpenLinks.push_back(FieldMailtoAddresses(Xml.Attribute("instr")));
             }
         }
         if (!Ends)
@@ -81,7 +77,7 @@ void ReadStoryPart(ZipPackage& Package, const std::string& Name, DocumentText& T
             InText = false;
         } else if (Name == "instrText") {
             InInstruction = false;
-            AppendLinkAddress(FieldMailto(Instruction), Text);
+            AppendLinkAddress(FieldMailtoAddresses(Instruction), Text);
         } else if (Name == "p" || Name == "txbxContent") {
             Text.EndLine();
         } else if (Name == "tc") {

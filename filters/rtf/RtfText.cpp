@@ -2,7 +2,7 @@
 
 #include "FilterResults.h"
 #include "HexDigit.h"
-#include "Relationships.h"
+#include "MailtoLink.h"
 #include "RtfCodePage.h"
 #include "UniqueFd.h"
 
@@ -319,10 +319,7 @@ private:
     }
 
     void AppendFieldAddress(const std::string& Instruction) {
-        const std::size_t At = Instruction.find("mailto:");
-        if (At == std::string::npos || Instruction.find("HYPERLINK") == std::string::npos)
-            return;
-        const std::string Address = MailtoAddress(std::string_view(Instruction).substr(At));
+        const std::string Address = FieldMailtoAddresses(Instruction);
         if (Address.empty())
             return;
         // Spaces keep the address apart from the field's visible text.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -103,6 +105,19 @@ private:
     bool FStopped = false;
 };
 
+// For a catch (...) at one of the reader's boundaries: Context, and what the failure said.
+std::string CaughtFailure(const std::string& Context) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return Context + ": out of memory";
+    } catch (const std::exception& Failure) {
+        return Context + ": " + Failure.what();
+    } catch (...) {
+        return Context;
+    }
+}
+
 std::string DescribeFilterResult(HRESULT Result) {
     switch (Result) {
     case FILTER_E_PASSWORD:
@@ -121,8 +136,9 @@ std::string DescribeFilterResult(HRESULT Result) {
     return std::string("the filter failed with ") + Code;
 }
 
-// Steps 5 to 7: Ok when the chunks were read to their end. References are released in the
-// order persist file, filter, factory, also when this throws.
+// Asks the plugin for its filter, opens the document and pulls its chunks: Ok when they were
+// read to their end. References are released in the order persist file, filter, factory, also
+// when this throws.
 TDocumentRead PullText(DllGetClassObjectFn GetClassObject, const std::string& ClassIdText,
                        const std::string& FileName, const TDocumentChunkSink& Sink) {
     const TDocumentRead NoFilter{false, "the filter plugin does not provide its filter"};
@@ -230,7 +246,7 @@ TDocumentRead ReadWithFilter(const TFilterLocation& Location, const std::string&
             Result = PullText(GetClassObject, Location.FilterClassId, FileName, Sink);
     } catch (...) {
         // The references are released; the module is still handled below.
-        Result = {false, "the reading failed"};
+        Result = {false, CaughtFailure("the reading failed")};
     }
     UnloadIfAllowed(Module, Location.DllPath, CanUnloadNow);
     return Result;
@@ -255,7 +271,7 @@ TDocumentRead ReadDocumentChunks(const std::string& FileName, const TDocumentChu
         Location = ResolveFilter(FileName, Registry);
     } catch (...) {
         // A value of the wrong type on the chain: no filter to be had.
-        return {false, "the registry entry of the document filter is damaged"};
+        return {false, CaughtFailure("the registry entry of the document filter is damaged")};
     }
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -264,28 +280,29 @@ TDocumentRead ReadDocumentChunks(const std::string& FileName, const TDocumentChu
         if (!Location.DllPath.empty())
             Result = ReadWithFilter(Location, FileName, Sink);
     } catch (...) {
-        Result = {false, "the reading failed"};
+        Result = {false, CaughtFailure("the reading failed")};
     }
     CoUninitialize();
     return Result;
 }
 
-bool ReadDocument(const std::string& FileName, TStream& Stream) {
+TDocumentRead ReadDocument(const std::string& FileName, TStream& Stream) {
     std::string Text;
-    bool Result = false;
+    TDocumentRead Result;
     try {
+        // What the sink throws (the text outgrowing memory) fails the read with its cause.
         Result = ReadDocumentChunks(FileName, [&Text](std::string_view Piece) {
-                     Text.append(Piece);
-                     return true;
-                 }).Ok;
+            Text.append(Piece);
+            return true;
+        });
     } catch (...) {
-        Result = false;
+        Result = {false, CaughtFailure("the reading failed")};
     }
-    if (Result) {
+    if (Result.Ok) {
         try {
             Stream.Write(Text.data(), Text.size());
         } catch (...) {
-            Result = false;
+            Result = {false, CaughtFailure("the text cannot be stored")};
         }
     }
     return Result;
@@ -293,7 +310,7 @@ bool ReadDocument(const std::string& FileName, TStream& Stream) {
 
 bool ReadDocumentText(const std::string& FileName, std::string& Text) {
     TMemoryStream Stream;
-    if (!ReadDocument(FileName, Stream))
+    if (!ReadDocument(FileName, Stream).Ok)
         return false;
     Stream.Seek(0);
     Text.assign(Stream.Remaining());

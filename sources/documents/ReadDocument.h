@@ -11,20 +11,20 @@
 
 namespace harvix {
 
-// True when the filter delivered its chunks to the end: the text (possibly empty) has been
-// written into Stream as UTF-8, nothing else. False when no text was written. Enters and
-// leaves a COM apartment on the calling thread. Never throws. FileName is the file's bytes.
-bool ReadDocument(const std::string& FileName, TStream& Stream);
-
-// For callers without a window: the whole text, or false.
-bool ReadDocumentText(const std::string& FileName, std::string& Text);
-
-// How a chunked read ended. Detail says why it failed, for a message beside the interface
-// text; empty on success.
+// How a read ended. Detail says why it failed, for a message beside the interface text;
+// empty on success.
 struct TDocumentRead {
     bool Ok = false;
     std::string Detail;
 };
+
+// Ok when the filter delivered its chunks to the end: the text (possibly empty) has been
+// written into Stream as UTF-8, nothing else. Not Ok when no text was written. Enters and
+// leaves a COM apartment on the calling thread. Never throws. FileName is the file's bytes.
+TDocumentRead ReadDocument(const std::string& FileName, TStream& Stream);
+
+// For callers without a window: the whole text, or false.
+bool ReadDocumentText(const std::string& FileName, std::string& Text);
 
 // Takes the next piece of text (UTF-8, not empty); false stops the read, which then fails.
 using TDocumentChunkSink = std::function<bool(std::string_view Text)>;

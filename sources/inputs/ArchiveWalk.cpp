@@ -10,9 +10,11 @@
 #include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace harvix {
@@ -33,13 +35,27 @@ struct TLevelInput {
     std::vector<char> Buffer = std::vector<char>(BlockSize);
 };
 
+// Nothing may unwind through libarchive: a failure becomes the archive's error, with its text.
+void SetCaughtError(archive* A) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        archive_set_error(A, ENOMEM, "%s", std::strerror(ENOMEM));
+    } catch (const std::exception& Failure) {
+        archive_set_error(A, EIO, "%s", Failure.what());
+    } catch (...) {
+        archive_set_error(A, EIO, "unknown failure");
+    }
+}
+
 la_ssize_t ReadCallback(archive* A, void* Client, const void** Block) {
     auto* Input = static_cast<TLevelInput*>(Client);
     long long Got = -1;
     try {
         Got = Input->Read(Input->Buffer.data(), Input->Buffer.size());
     } catch (...) {
-        errno = ENOMEM; // nothing may unwind through libarchive
+        SetCaughtError(A);
+        return -1;
     }
     if (Got < 0) {
         archive_set_error(A, errno, "%s", std::strerror(errno));
@@ -49,11 +65,12 @@ la_ssize_t ReadCallback(archive* A, void* Client, const void** Block) {
     return static_cast<la_ssize_t>(Got);
 }
 
-la_int64_t SeekCallback(archive*, void* Client, la_int64_t Offset, int Whence) {
+la_int64_t SeekCallback(archive* A, void* Client, la_int64_t Offset, int Whence) {
     auto* Input = static_cast<TLevelInput*>(Client);
     try {
         return Input->Seek(Offset, Whence);
     } catch (...) {
+        SetCaughtError(A);
         return ARCHIVE_FATAL;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <thread>
 
 namespace harvix {
@@ -19,8 +21,9 @@ std::shared_ptr<TBackgroundTask> TBackgroundTask::Start(TWindowHandle Target, TB
         try {
             Body(*Task);
         } catch (...) {
-            // Reported below as a failed task: the target shows the failure, nothing is lost.
+            // Reported below as a failed task: the target shows the failure with its cause.
             Failed = true;
+            Task->FFailure = std::current_exception();
         }
         Body = nullptr; // frees what the body captured before the target is told
         Task->FFailed.store(Failed, std::memory_order_release);
@@ -28,6 +31,20 @@ std::shared_ptr<TBackgroundTask> TBackgroundTask::Start(TWindowHandle Target, TB
         Task->Post(TTaskEvent::TKind::Done, 1000);
     }).detach();
     return Task;
+}
+
+std::string TBackgroundTask::FailureDetail() const {
+    if (!Failed() || !FFailure)
+        return {};
+    try {
+        std::rethrow_exception(FFailure);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& Failure) {
+        return Failure.what();
+    } catch (...) {
+        return "unknown failure";
+    }
 }
 
 void TBackgroundTask::ReportProgress(unsigned long long Done, unsigned long long Total) {

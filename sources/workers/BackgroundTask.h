@@ -8,8 +8,10 @@
 
 #include <QEvent>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace harvix {
 
@@ -55,6 +57,8 @@ public:
     // True once the body has returned (or ended by an exception, which counts as a failure).
     bool Finished() const { return FFinished.load(std::memory_order_acquire); }
     bool Failed() const { return FFailed.load(std::memory_order_acquire); }
+    // What the failure said, once Failed; empty otherwise.
+    std::string FailureDetail() const;
 
 private:
     TBackgroundTask(TWindowHandle Target, int Id) : FTarget(std::move(Target)), FId(Id) {}
@@ -65,7 +69,8 @@ private:
     std::atomic<bool> FStopped{false};
     std::atomic<bool> FFinished{false};
     std::atomic<bool> FFailed{false};
-    int FLastPermille = -1; // body thread only
+    std::exception_ptr FFailure; // written by the body's thread before FFinished
+    int FLastPermille = -1;      // body thread only
 };
 
 } // namespace harvix

@@ -22,16 +22,15 @@ TIFilter::~TIFilter() {
 }
 
 void TIFilter::Execute() {
-    bool Done = false;
-    try {
-        Done = Stream && ReadDocument(FileName, *Stream);
-        if (Done)
-            Stream->Seek(0);
-    } catch (...) {
-        Done = false;
+    const TDocumentRead Read =
+        Stream ? ReadDocument(FileName, *Stream) : TDocumentRead{false, "no stream to read into"};
+    if (!Read.Ok) {
+        // The cause goes with the message, for the details of the window's box.
+        PostWindowMessage(WindowHandle, WM_FILTER_ERROR, QString::fromStdString(Read.Detail));
+        return;
     }
-    if (!Done)
-        PostWindowMessage(WindowHandle, WM_FILTER_ERROR);
+    // What rewinding throws is reported by the base, with its text, as the same message.
+    Stream->Seek(0);
 }
 
 } // namespace harvix

@@ -24,7 +24,8 @@ public:
     bool DeleteAfter = false;
 
 protected:
-    // Reads the document; rewinds Stream on success, posts WM_FILTER_ERROR on failure.
+    // Reads the document; rewinds Stream on success, posts WM_FILTER_ERROR with the cause on
+    // failure.
     void Execute() override;
 };
 

@@ -1,4 +1,6 @@
 // Count, list text and Outlook text of the engine over whole line lists.
+#include "ResultTexts.h"
+
 #include "Harvix.h"
 #include "RemoveRepeats.h"
 
@@ -89,6 +91,28 @@ TEST(RemoveRepeats, KeepsExactlyTheFirstOccurrences) {
     EXPECT_EQ(BlankRepeatedAddresses(Entries), static_cast<std::int32_t>(Seen.size()));
     for (std::size_t I = 0; I < Entries.size(); ++I)
         ASSERT_EQ(Entries[I].Address, Expected[I]) << I;
+}
+
+} // namespace
+} // namespace harvix
+
+namespace harvix {
+namespace {
+
+// harvix-extract joins its own rows with the same function the window's texts come from.
+TEST(ResultTexts, JoinsAnyRowsThroughTheirAddress) {
+    struct TRow {
+        std::string Address;
+        int Occurrences;
+    };
+    const std::vector<TRow> Rows{{"a@example.org", 3}, {"b@example.net", 1}, {"c@example.de", 2}};
+    const auto AddressOf = [](const TRow& Row) -> std::string_view { return Row.Address; };
+    EXPECT_EQ(OutlookText(Rows, AddressOf), "a@example.org; b@example.net; c@example.de");
+    EXPECT_EQ(JoinAddresses(Rows, AddressOf, "\n"), "a@example.org\nb@example.net\nc@example.de");
+    EXPECT_EQ(OutlookText(std::vector<TRow>{}, AddressOf), "");
+    EXPECT_EQ(OutlookText(std::vector<TRow>{{"x@example.org", 1}}, AddressOf), "x@example.org");
+    // A separator stands between every two items, whatever they hold.
+    EXPECT_EQ(OutlookText(std::vector<TRow>{{"", 1}, {"", 1}}, AddressOf), "; ");
 }
 
 } // namespace

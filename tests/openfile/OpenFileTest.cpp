@@ -212,14 +212,29 @@ TEST_F(OpenFileTest, DocumentBranchDeletesAfterTheReadEitherWay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Exists(Bad); }, 5000));
 }
 
-TEST_F(OpenFileTest, ReaderFailureGivesOneParseErrorBoxAndAnEmptyView) {
-    setenv("HARVIX_FAKE_FILTER", "getclass=fail", 1);
-    W().OpenInputFile(File("report.pdf", "%PDF"), false);
-    ASSERT_TRUE(WaitIdle());
-    QTest::qWait(50); // the posted message, whichever came first
-    QCoreApplication::sendPostedEvents(&W());
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{MsgParseError});
-    ExpectIdleWith("");
+// The box keeps its text; the reader's cause stands in its details.
+TEST_F(OpenFileTest, ReaderFailureGivesOneParseErrorBoxWithItsCauseAndAnEmptyView) {
+    const struct {
+        const char* Script;
+        const char* Cause;
+    } Cases[] = {
+        {"getclass=fail", "the filter plugin does not provide its filter"},
+        {"init=8004170B", "the document is protected by a password"},
+        {"chunks=T:a,X:plugin fell over", "the reading failed: plugin fell over"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Script);
+        Boxes.clear();
+        setenv("HARVIX_FAKE_FILTER", Case.Script, 1);
+        W().OpenInputFile(File("report.pdf", "%PDF"), false);
+        ASSERT_TRUE(WaitIdle());
+        QTest::qWait(50); // the posted message, whichever came first
+        QCoreApplication::sendPostedEvents(&W());
+        EXPECT_EQ(BoxTexts(), std::vector<QString>{MsgParseError});
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes.front().Detail, QString::fromUtf8(Case.Cause));
+        ExpectIdleWith("");
+    }
 }
 
 TEST_F(OpenFileTest, UnregisteredDocumentTypeFails) {
@@ -228,6 +243,8 @@ TEST_F(OpenFileTest, UnregisteredDocumentTypeFails) {
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(&W());
     EXPECT_EQ(BoxTexts(), std::vector<QString>{MsgParseError});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front().Detail, "no document filter is registered for this file type");
     ExpectIdleWith("");
 }
 

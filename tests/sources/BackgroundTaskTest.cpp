@@ -60,11 +60,18 @@ TEST(BackgroundTaskTest, ProgressThenOneDoneOnTheTarget) {
     EXPECT_FALSE(Task->Failed());
 }
 
-TEST(BackgroundTaskTest, AFailingBodyEndsAsFailedNotSilently) {
+TEST(BackgroundTaskTest, AFailingBodyEndsAsFailedWithItsCause) {
     TTaskSink Sink;
     auto Task = TBackgroundTask::Start(&Sink, [](TBackgroundTask&) { throw std::bad_alloc(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Sink.Done(); }, 10000));
     EXPECT_TRUE(Task->Failed());
+    EXPECT_EQ(Task->FailureDetail(), "out of memory");
+
+    TTaskSink Other;
+    auto Odd = TBackgroundTask::Start(&Other, [](TBackgroundTask&) { throw 42; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Other.Done(); }, 10000));
+    EXPECT_TRUE(Odd->Failed());
+    EXPECT_EQ(Odd->FailureDetail(), "unknown failure");
 }
 
 TEST(BackgroundTaskTest, AStoppedTaskPostsNothingMoreAndEndsOnItsOwn) {

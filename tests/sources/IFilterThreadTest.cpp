@@ -30,6 +30,7 @@ protected:
         std::size_t PositionInHandler = 99;
         std::string Text;
         std::vector<int> Messages;
+        std::vector<QString> Details;
         bool ReaderFreed = false;
     };
 
@@ -56,6 +57,7 @@ protected:
         Loop.exec();
         QCoreApplication::sendPostedEvents(&Window);
         Outcome.Messages = Window.Messages;
+        Outcome.Details = Window.Details;
         Outcome.ReaderFreed = Watch.isNull();
         return Outcome;
     }
@@ -75,14 +77,24 @@ TEST_F(IFilterThreadTest, SuccessRewindsTheStreamAndDeletesAfterTheHandler) {
     EXPECT_FALSE(std::filesystem::exists(Document));
 }
 
-TEST_F(IFilterThreadTest, FailurePostsFilterErrorAndStillDeletes) {
-    setenv("HARVIX_FAKE_FILTER", "init=80004005", 1);
-    const std::string Document = DocumentPath("page.pdf");
-    const TOutcome Outcome = Run(Document, true);
-    EXPECT_TRUE(Outcome.ReaderFreed);
-    EXPECT_EQ(Outcome.Text, "");
-    EXPECT_EQ(Outcome.Messages, std::vector<int>{WM_FILTER_ERROR});
-    EXPECT_FALSE(std::filesystem::exists(Document));
+TEST_F(IFilterThreadTest, FailurePostsFilterErrorWithItsCauseAndStillDeletes) {
+    const struct {
+        const char* Script;
+        QString Cause;
+    } Cases[] = {
+        {"init=80004005", QStringLiteral("the filter failed with 0x80004005")},
+        {"chunks=X:broken plugin", QStringLiteral("the reading failed: broken plugin")},
+    };
+    for (const auto& Case : Cases) {
+        setenv("HARVIX_FAKE_FILTER", Case.Script, 1);
+        const std::string Document = DocumentPath("page.pdf");
+        const TOutcome Outcome = Run(Document, true);
+        EXPECT_TRUE(Outcome.ReaderFreed);
+        EXPECT_EQ(Outcome.Text, "");
+        EXPECT_EQ(Outcome.Messages, std::vector<int>{WM_FILTER_ERROR}) << Case.Script;
+        EXPECT_EQ(Outcome.Details, std::vector<QString>{Case.Cause}) << Case.Script;
+        EXPECT_FALSE(std::filesystem::exists(Document));
+    }
 }
 
 TEST_F(IFilterThreadTest, WithoutDeleteAfterTheFileStays) {
@@ -104,16 +116,18 @@ TEST_F(IFilterThreadTest, WindowGoneBeforeTheFailureIsNoHarm) {
     EXPECT_EQ(Stream.Size(), 0u);
 }
 
-// The base: a body that throws still ends in the completion handler, on the main thread.
-TEST(WorkerThread, FailingBodyStillCompletesAndFreesItself) {
+// The base: a body that throws still ends in the completion handler, on the main thread, and
+// the window hears of it with the failure's text.
+TEST(WorkerThread, FailingBodyStillCompletesReportsAndFreesItself) {
+    TMessageSink Window;
     class TThrowing final : public TWorkerThread {
     public:
-        TThrowing() : TWorkerThread(nullptr, WM_FILTER_ERROR) {}
+        explicit TThrowing(QObject* Window) : TWorkerThread(Window, WM_FILTER_ERROR) {}
 
     protected:
         void Execute() override { throw std::runtime_error("body failed"); }
     };
-    auto* Worker = new TThrowing;
+    auto* Worker = new TThrowing(&Window);
     QPointer<TWorkerThread> Watch(Worker);
     bool Completed = false;
     Worker->SetFreeOnTerminate(true);
@@ -127,6 +141,9 @@ TEST(WorkerThread, FailingBodyStillCompletesAndFreesItself) {
     Loop.exec();
     EXPECT_TRUE(Completed);
     EXPECT_TRUE(Watch.isNull());
+    QCoreApplication::sendPostedEvents(&Window);
+    EXPECT_EQ(Window.Messages, std::vector<int>{WM_FILTER_ERROR});
+    EXPECT_EQ(Window.Details, std::vector<QString>{QStringLiteral("body failed")});
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
         setenv("HARVIX_FAKE_FILTER", Script.c_str(), 1);
         const TPluginProbe Probe(Plugin);
         TMemoryStream Stream;
-        const bool Done = ReadDocument(DocumentPath("report.pdf"), Stream);
+        const bool Done = ReadDocument(DocumentPath("report.pdf"), Stream).Ok;
         EXPECT_EQ(Probe.LiveReferences(), 0) << "a reference was not released: " << Script;
         EXPECT_EQ(com::ApartmentDepth(), 0) << "COM left initialised: " << Script;
         EXPECT_EQ(Probe.Log().find("GetText count"), std::string::npos) << Probe.Log();
@@ -95,7 +95,7 @@ TEST_F(ReadDocumentTest, CallsTheFilterAsAComServer) {
     const TPluginProbe Probe(Plugin);
     const std::string Document = DocumentPath("report.pdf");
     TMemoryStream Stream;
-    ASSERT_TRUE(ReadDocument(Document, Stream));
+    ASSERT_TRUE(ReadDocument(Document, Stream).Ok);
     const std::string Log = Probe.Log();
     EXPECT_NE(Log.find(std::string("DllGetClassObject ") + FilterId + " IClassFactory"),
               std::string::npos)
@@ -113,8 +113,38 @@ TEST_F(ReadDocumentTest, FailedWriteIsAFailure) {
         void Seek(std::size_t) override {}
     } Stream;
     setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
-    EXPECT_FALSE(ReadDocument(DocumentPath("report.pdf"), Stream));
+    const TDocumentRead Read = ReadDocument(DocumentPath("report.pdf"), Stream);
+    EXPECT_FALSE(Read.Ok);
+    EXPECT_EQ(Read.Detail, "the text cannot be stored: out of memory");
     EXPECT_EQ(com::ApartmentDepth(), 0);
+}
+
+// Every way a read fails says why: the window shows it under its error text.
+TEST_F(ReadDocumentTest, AFailedReadSaysWhy) {
+    const struct {
+        const char* Script;
+        const char* Cause;
+    } Cases[] = {
+        {"init=80004005", "the filter failed with 0x80004005"},
+        {"persist=fail", "the filter plugin does not provide its filter"},
+        {"chunks=T:a|!1000", "the filter failed with 0x80004005"},
+        // A plugin that lets an exception out of a COM call: its text is the cause.
+        {"chunks=T:a,X:plugin bug at chunk 2", "the reading failed: plugin bug at chunk 2"},
+    };
+    for (const auto& Case : Cases) {
+        setenv("HARVIX_FAKE_FILTER", Case.Script, 1);
+        const TPluginProbe Probe(Plugin);
+        TMemoryStream Stream;
+        const TDocumentRead Read = ReadDocument(DocumentPath("report.pdf"), Stream);
+        EXPECT_FALSE(Read.Ok) << Case.Script;
+        EXPECT_EQ(Read.Detail, Case.Cause) << Case.Script;
+        EXPECT_EQ(Stream.Size(), 0u) << Case.Script;
+        EXPECT_EQ(Probe.LiveReferences(), 0) << Case.Script;
+        EXPECT_EQ(com::ApartmentDepth(), 0) << Case.Script;
+    }
+    TMemoryStream Stream;
+    EXPECT_EQ(ReadDocument(DocumentPath("report.xls"), Stream).Detail,
+              "no document filter is registered for this file type");
 }
 
 TEST_F(ReadDocumentTest, SynchronousEntryGivesTheText) {
@@ -151,7 +181,7 @@ TEST_P(UnloadTable, DecidesByFileNameAndExport) {
     RegisterFilter(".pdf", Case.FileName);
     setenv("HARVIX_FAKE_FILTER", Case.Script.c_str(), 1);
     TMemoryStream Stream;
-    EXPECT_TRUE(ReadDocument(DocumentPath("report.pdf"), Stream));
+    EXPECT_TRUE(ReadDocument(DocumentPath("report.pdf"), Stream).Ok);
     EXPECT_EQ(IsLoaded(Path), Case.StaysLoaded);
     if (Case.StaysLoaded) {
         const TPluginProbe Probe(Path);
@@ -183,7 +213,7 @@ TEST_F(FilterFixture, MissingClassObjectExportFailsAndStillUnloads) {
     const std::string Path = InstallPlugin("fake.so", FAKE_FILTER_NO_CLASS_OBJECT_PATH);
     RegisterFilter(".pdf", "fake.so");
     TMemoryStream Stream;
-    EXPECT_FALSE(ReadDocument(DocumentPath("report.pdf"), Stream));
+    EXPECT_FALSE(ReadDocument(DocumentPath("report.pdf"), Stream).Ok);
     EXPECT_FALSE(IsLoaded(Path));
     EXPECT_EQ(com::ApartmentDepth(), 0);
 }
@@ -286,7 +316,12 @@ TEST_F(FilterFixture, NonStringValueOnTheChainFailsTheRead) {
     platform::TRegistry Registry;
     EXPECT_THROW(ResolveFilter("a.pdf", Registry), platform::ERegistryError);
     TMemoryStream Stream;
-    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    const TDocumentRead Read = ReadDocument(DocumentPath("a.pdf"), Stream);
+    EXPECT_FALSE(Read.Ok);
+    // The registry's own words name what is wrong.
+    EXPECT_EQ(Read.Detail.rfind("the registry entry of the document filter is damaged: ", 0), 0u)
+        << Read.Detail;
+    EXPECT_NE(Read.Detail.find("Invalid data type"), std::string::npos) << Read.Detail;
     EXPECT_EQ(com::ApartmentDepth(), 0);
 }
 
@@ -297,7 +332,7 @@ TEST_F(FilterFixture, MalformedFilterClassIdFailsTheRead) {
               "CLSID\\{not-a-guid}\\InprocServer32]\n@=\"%SystemRoot%/filters/fake.so\"\n");
     setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
     TMemoryStream Stream;
-    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream).Ok);
     EXPECT_FALSE(IsLoaded(Path)); // the unload decision still ran
     EXPECT_EQ(com::ApartmentDepth(), 0);
 }
@@ -306,7 +341,7 @@ TEST_F(FilterFixture, UnloadableModuleFails) {
     WriteHive(Classes + ".pdf\\PersistentHandler]\n@=\"{H}\"\n" + HandlerToFilter +
               Server("%SystemRoot%/registry/test.reg"));
     TMemoryStream Stream;
-    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream).Ok);
     EXPECT_EQ(com::ApartmentDepth(), 0);
 }
 
@@ -323,7 +358,7 @@ TEST_F(FilterFixture, APluginCutShortIsADocumentErrorNotACrash) {
     RegisterFilter(".pdf", "fake.so");
     setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
     TMemoryStream Stream;
-    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream).Ok);
     const TDocumentRead Read =
         ReadDocumentChunks(DocumentPath("b.pdf"), [](std::string_view) { return true; });
     EXPECT_FALSE(Read.Ok);
@@ -337,10 +372,10 @@ TEST_F(FilterFixture, APluginWhoseSegmentsAllLieInTheFileStillLoads) {
     RegisterFilter(".pdf", "fake.so");
     setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
     TMemoryStream Stream;
-    ASSERT_TRUE(ReadDocument(DocumentPath("a.pdf"), Stream));
+    ASSERT_TRUE(ReadDocument(DocumentPath("a.pdf"), Stream).Ok);
     std::filesystem::resize_file(Plugin, std::filesystem::file_size(Plugin) - 1);
     TMemoryStream Again;
-    EXPECT_TRUE(ReadDocument(DocumentPath("a.pdf"), Again));
+    EXPECT_TRUE(ReadDocument(DocumentPath("a.pdf"), Again).Ok);
 }
 
 TEST_F(ReadDocumentTest, ChunksReachTheCallerOneByOne) {
@@ -382,7 +417,7 @@ TEST_F(ReadDocumentTest, NonRegularFilesAreRefusedBeforeTheFilterIsLoaded) {
         if (!std::filesystem::exists(Path))
             continue;
         TMemoryStream Stream;
-        EXPECT_FALSE(ReadDocument(Path.string(), Stream)) << Path;
+        EXPECT_FALSE(ReadDocument(Path.string(), Stream).Ok) << Path;
         EXPECT_FALSE(IsLoaded(Plugin)) << "the filter was loaded for " << Path;
     }
 }
@@ -391,7 +426,7 @@ TEST_F(ReadDocumentTest, TheNameReachesTheFilterAsItsBytes) {
     setenv("HARVIX_FAKE_FILTER", "chunks=T:abc", 1);
     const TPluginProbe Probe(Plugin);
     TMemoryStream Stream;
-    ASSERT_TRUE(ReadDocument(DocumentPath("caf\xE9.pdf"), Stream));
+    ASSERT_TRUE(ReadDocument(DocumentPath("caf\xE9.pdf"), Stream).Ok);
     // U+DCE9 carries the byte 0xE9 that is not UTF-8 across the interface.
     EXPECT_NE(Probe.Log().find("caf\\uDCE9.pdf"), std::string::npos) << Probe.Log();
 }

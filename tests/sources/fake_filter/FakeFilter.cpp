@@ -8,6 +8,8 @@
 //   chunks=<item>,<item>,...                        T:<piece>|<piece>  a text chunk
 //                                                   V                  a value chunk
 //                                                   E<n>               n GetChunk errors
+//                                                   X:<text>           GetChunk throws
+//                                                                      runtime_error(text)
 // A piece is UTF-8 text with %XXXX for one raw UTF-16 unit; "!<n>" is n GetText errors,
 // "#<n>" a piece of n units "x", "~<n>" a piece that claims n units (4096 "y" written).
 // The test reads what happened through FakeFilterLog and FakeFilterLiveReferences.
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,7 +92,7 @@ struct TInitAttributes<R (C::*)(A, B, P, F)> {
 using TAttributeList = TInitAttributes<decltype(&IFilter::Init)>::Type;
 
 struct TStep {
-    enum { Text, Value, ChunkError } Kind;
+    enum { Text, Value, ChunkError, Throw } Kind;
     std::vector<std::string> Pieces;
 };
 
@@ -99,6 +102,8 @@ public:
         for (const auto& Item : Split(Setting(FScript, "chunks"), ',')) {
             if (Item.rfind("T:", 0) == 0) {
                 FSteps.push_back({TStep::Text, Split(Item.substr(2), '|')});
+            } else if (Item.rfind("X:", 0) == 0) {
+                FSteps.push_back({TStep::Throw, {Item.substr(2)}});
             } else if (Item == "V") {
                 FSteps.push_back({TStep::Value, {}});
             } else if (!Item.empty() && Item[0] == 'E') {
@@ -165,6 +170,8 @@ public:
         const TStep& Step = FSteps[FStep++];
         if (Step.Kind == TStep::ChunkError)
             return E_FAIL;
+        if (Step.Kind == TStep::Throw)
+            throw std::runtime_error(Step.Pieces.front()); // a broken plugin
         Stat->flags = Step.Kind == TStep::Text ? CHUNK_TEXT : CHUNK_VALUE;
         FPieces.clear();
         FErrorsLeft = 0;

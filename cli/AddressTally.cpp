@@ -40,14 +40,14 @@ void TAddressTally::Merge(const TChunkResult& Chunk, std::vector<TInputRow>& Row
 }
 
 std::vector<TAddressRow> TAddressTally::TakeRows(const std::vector<TInputRow>& Inputs) {
-    FSeen = TIndexSet();
+    FSeen = engine::TIndexSet();
     std::vector<TAddressRow> Rows;
     Rows.reserve(FEntries.size());
     for (const TEntry& Entry : FEntries)
         Rows.push_back(
             {std::string(Entry.Address), Entry.Occurrences, Inputs[Entry.FirstInput].Input});
     FEntries = {};
-    FArena = TAddressArena();
+    FArena = engine::TAddressArena();
     return Rows;
 }
 

@@ -29,9 +29,9 @@ private:
         std::uint32_t LastInput = 0; // the last input counted among its addresses
     };
 
-    TIndexSet FSeen;
+    engine::TIndexSet FSeen;
     std::vector<TEntry> FEntries;
-    TAddressArena FArena;
+    engine::TAddressArena FArena;
 };
 
 } // namespace harvix::cli

@@ -19,9 +19,9 @@ struct TBatchOptions {
     unsigned Jobs = 0;
     // Text is scanned in chunks of about this size, cut at line breaks.
     std::size_t ChunkSize = 256 << 10;
-    TArchiveLimits ArchiveLimits;
+    sources::TArchiveLimits ArchiveLimits;
     // Empty: the engine's built-in top-level rule. Called from several threads at once.
-    TTopLevelDomainTest IsTopLevelDomain;
+    engine::TTopLevelDomainTest IsTopLevelDomain;
 };
 
 } // namespace harvix::cli

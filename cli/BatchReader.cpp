@@ -26,22 +26,22 @@ namespace harvix::cli {
 
 namespace {
 
-TInputStatus StatusOf(TMemberStatus Status) {
+TInputStatus StatusOf(sources::TMemberStatus Status) {
     switch (Status) {
-    case TMemberStatus::Ok:
+    case sources::TMemberStatus::Ok:
         return TInputStatus::Ok;
-    case TMemberStatus::Skipped:
+    case sources::TMemberStatus::Skipped:
         return TInputStatus::Skipped;
-    case TMemberStatus::Damaged:
+    case sources::TMemberStatus::Damaged:
         return TInputStatus::Damaged;
-    case TMemberStatus::Guarded:
+    case sources::TMemberStatus::Guarded:
         return TInputStatus::Guarded;
     }
     return TInputStatus::Failed;
 }
 
-bool IsFailure(TMemberStatus Status) {
-    return Status == TMemberStatus::Damaged || Status == TMemberStatus::Guarded;
+bool IsFailure(sources::TMemberStatus Status) {
+    return Status == sources::TMemberStatus::Damaged || Status == sources::TMemberStatus::Guarded;
 }
 
 std::string ErrnoText(int Error) {
@@ -124,9 +124,9 @@ void TBatchReader::ReadArgument(const std::string& Argument) {
 }
 
 void TBatchReader::ReadUrl(const std::string& Url) {
-    const TDownloadResult Download = DownloadPage(Url);
-    if (Download.Outcome != TFetchOutcome::Fetched) {
-        const bool Tls = Download.Outcome == TFetchOutcome::TlsMissing;
+    const sources::TDownloadResult Download = sources::DownloadPage(Url);
+    if (Download.Outcome != sources::TFetchOutcome::Fetched) {
+        const bool Tls = Download.Outcome == sources::TFetchOutcome::TlsMissing;
         EndRow(OpenRow(Url), TInputStatus::Failed, Tls ? MsgSslMissing : MsgWebpageError,
                Download.Detail);
         return;
@@ -148,15 +148,15 @@ void TBatchReader::ReadStandardInput() {
 }
 
 void TBatchReader::ReadFolder(const std::string& Folder) {
-    WalkFolder(Folder, [&](const TFolderEntry& Entry) {
+    sources::WalkFolder(Folder, [&](const sources::TFolderEntry& Entry) {
         switch (Entry.Kind) {
-        case TFolderEntryKind::File:
+        case sources::TFolderEntryKind::File:
             ReadFile(Entry.Path, Entry.Path, true);
             break;
-        case TFolderEntryKind::Skipped:
+        case sources::TFolderEntryKind::Skipped:
             EndRow(OpenRow(Entry.Path), TInputStatus::Skipped);
             break;
-        case TFolderEntryKind::Unreadable:
+        case sources::TFolderEntryKind::Unreadable:
             EndRow(OpenRow(Entry.Path), TInputStatus::Unreadable, MsgOpenError,
                    ErrnoText(Entry.Error));
             break;
@@ -171,7 +171,7 @@ void TBatchReader::ReadFile(const std::string& Name, const std::string& Path, bo
     // anyway, since the document reader needs a regular file.
     struct stat Before {};
     if (::stat(Path.c_str(), &Before) == 0 && S_ISFIFO(Before.st_mode) &&
-        IsDocumentExtension(ExtractFileExt(Path))) {
+        sources::IsDocumentExtension(sources::ExtractFileExt(Path))) {
         EndRow(Row, TInputStatus::Unreadable, MsgOpenError,
                "not a regular file: a FIFO named as a document");
         return;
@@ -197,7 +197,7 @@ void TBatchReader::ReadFile(const std::string& Name, const std::string& Path, bo
         EndRow(Row, TInputStatus::Failed, MsgOpenError, "not a regular file or FIFO");
         return;
     }
-    if (Regular && IsFileLocked(Path)) {
+    if (Regular && sources::IsFileLocked(Path)) {
         EndRow(Row, TInputStatus::Unreadable, MsgFileInUse);
         return;
     }
@@ -207,21 +207,21 @@ void TBatchReader::ReadFile(const std::string& Name, const std::string& Path, bo
 void TBatchReader::ReadOpened(std::uint32_t Row, const std::string& Name, const std::string& Path,
                               int Fd, bool Regular) {
     std::string Head;
-    if (!ReadHead(Fd, FileTypeHeadSize, Head)) {
+    if (!sources::ReadHead(Fd, sources::FileTypeHeadSize, Head)) {
         EndRow(Row, TInputStatus::Unreadable, MsgOpenError, ErrnoText(errno));
         return;
     }
-    const TFileType Type = DetectFileType(Path, Head);
+    const sources::TFileType Type = sources::DetectFileType(Path, Head);
     switch (Type.Kind) {
-    case TFileKind::Text:
+    case sources::TFileKind::Text:
         return ReadText(Row, Name, std::move(Head), Fd);
-    case TFileKind::Archive:
+    case sources::TFileKind::Archive:
         return ReadArchive(Row, Name, std::move(Head), Fd);
-    case TFileKind::Document:
+    case sources::TFileKind::Document:
         break;
     }
     try {
-        if (IsOfficeXExtension(Type.DocumentExtension) && TOSInfo::Is64BitOS()) {
+        if (sources::IsOfficeXExtension(Type.DocumentExtension) && sources::TOSInfo::Is64BitOS()) {
             EndRow(Row, TInputStatus::Failed, MsgOfficeX64);
             return;
         }
@@ -238,7 +238,7 @@ void TBatchReader::ReadOpened(std::uint32_t Row, const std::string& Name, const 
 void TBatchReader::ReadText(std::uint32_t Row, const std::string& /*Name*/, std::string Head,
                             int Fd) {
     FFeed.Begin(Row);
-    const bool Whole = Head.size() < FileTypeHeadSize;
+    const bool Whole = Head.size() < sources::FileTypeHeadSize;
     FFeed.Write(Head);
     Head = {};
     while (!Whole) {
@@ -263,10 +263,11 @@ void TBatchReader::ReadText(std::uint32_t Row, const std::string& /*Name*/, std:
 
 void TBatchReader::ReadArchive(std::uint32_t Row, const std::string& Name, std::string Head,
                                int Fd) {
-    TDescriptorSource Source(std::move(Head), Fd);
+    sources::TDescriptorSource Source(std::move(Head), Fd);
     FOpen.push_back({Row, Name, true, true});
     std::string Detail;
-    const TMemberStatus Status = WalkArchive(Source, Name, FOptions.ArchiveLimits, *this, Detail);
+    const sources::TMemberStatus Status =
+        sources::WalkArchive(Source, Name, FOptions.ArchiveLimits, *this, Detail);
     FOpen.pop_back();
     EndRow(Row, StatusOf(Status), IsFailure(Status) ? MsgOpenError : "", Detail);
 }
@@ -275,10 +276,10 @@ void TBatchReader::ReadDocumentFile(std::uint32_t Row, const std::string& Path,
                                     const std::string& Extension) {
     // The reader finds the filter by the name's extension: a document known by its content
     // (REPORT.PDF, "download") is read through a link that carries the right one.
-    std::unique_ptr<TPrivateFolder> Folder;
+    std::unique_ptr<sources::TPrivateFolder> Folder;
     std::string Target = Path;
-    if (ExtractFileExt(Path) != Extension) {
-        Folder = std::make_unique<TPrivateFolder>();
+    if (sources::ExtractFileExt(Path) != Extension) {
+        Folder = std::make_unique<sources::TPrivateFolder>();
         Target = Folder->Path() + "/document" + Extension;
         const std::string Absolute = std::filesystem::absolute(Path).string();
         if (::symlink(Absolute.c_str(), Target.c_str()) != 0) {
@@ -288,10 +289,11 @@ void TBatchReader::ReadDocumentFile(std::uint32_t Row, const std::string& Path,
     }
     // The text is scanned as the filter hands it out: a document is never held whole.
     FFeed.Begin(Row, true);
-    const TDocumentRead Read = ReadDocumentChunks(Target, [&](std::string_view Text) {
-        FFeed.Write(Text);
-        return true;
-    });
+    const sources::TDocumentRead Read =
+        sources::ReadDocumentChunks(Target, [&](std::string_view Text) {
+            FFeed.Write(Text);
+            return true;
+        });
     FFeed.End();
     if (!Read.Ok) {
         EndRow(Row, TInputStatus::Damaged, MsgParseError, Read.Detail);
@@ -302,7 +304,7 @@ void TBatchReader::ReadDocumentFile(std::uint32_t Row, const std::string& Path,
 
 void TBatchReader::ReadSpooledDocument(std::uint32_t Row, std::string Head, int Fd,
                                        const std::string& Extension) {
-    TPrivateFolder Folder;
+    sources::TPrivateFolder Folder;
     const std::string File = Folder.Path() + "/document" + Extension;
     {
         base::UniqueFd Out(::open(File.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -342,7 +344,7 @@ void TBatchReader::BeginArchive(const std::string& Path) {
     FOpen.push_back({Row, Path, true, Own});
 }
 
-void TBatchReader::EndMember(TMemberStatus Status, const std::string& Detail) {
+void TBatchReader::EndMember(sources::TMemberStatus Status, const std::string& Detail) {
     const TOpenMember Member = FOpen.back();
     FOpen.pop_back();
     if (!Member.Archive)
@@ -357,10 +359,10 @@ void TBatchReader::EndMember(TMemberStatus Status, const std::string& Detail) {
 void TBatchReader::Document(const std::string& Path, const std::string& File) {
     const std::uint32_t Row =
         !FOpen.empty() && FOpen.back().Path == Path ? FOpen.back().Row : OpenRow(Path);
-    ReadDocumentFile(Row, File, ExtractFileExt(File));
+    ReadDocumentFile(Row, File, sources::ExtractFileExt(File));
 }
 
-void TBatchReader::MemberRow(const std::string& Path, TMemberStatus Status,
+void TBatchReader::MemberRow(const std::string& Path, sources::TMemberStatus Status,
                              const std::string& Detail) {
     const bool Own = FOpen.empty() || FOpen.back().Path != Path;
     if (!Own && !IsFailure(Status))

@@ -16,7 +16,7 @@
 
 namespace harvix::cli {
 
-class TBatchReader final : private TArchiveVisitor {
+class TBatchReader final : private sources::TArchiveVisitor {
 public:
     TBatchReader(const TBatchOptions& Options, TOrderedPool& Pool,
                  std::atomic<std::uint64_t>& FilesFound);
@@ -46,9 +46,9 @@ private:
     void BeginText(const std::string& Path) override;
     void Text(std::string_view Bytes) override;
     void BeginArchive(const std::string& Path) override;
-    void EndMember(TMemberStatus Status, const std::string& Detail) override;
+    void EndMember(sources::TMemberStatus Status, const std::string& Detail) override;
     void Document(const std::string& Path, const std::string& File) override;
-    void MemberRow(const std::string& Path, TMemberStatus Status,
+    void MemberRow(const std::string& Path, sources::TMemberStatus Status,
                    const std::string& Detail) override;
 
     const TBatchOptions& FOptions;

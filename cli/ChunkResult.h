@@ -21,7 +21,7 @@ struct TFoundAddress {
 struct TChunkResult {
     std::uint32_t Input = 0; // the report row the chunk belongs to
     std::vector<TFoundAddress> Found;
-    TAddressArena Arena;
+    engine::TAddressArena Arena;
     std::uint64_t Bytes = 0;
 
     // Row events, applied in order after the addresses.

@@ -21,11 +21,11 @@ bool HasHighByte(std::string_view Text) {
 
 } // namespace
 
-class TChunkScanner::TLineVisitor final : public TLines::TVisitor {
+class TChunkScanner::TLineVisitor final : public engine::TLines::TVisitor {
 public:
     explicit TLineVisitor(TChunkScanner& Scanner) : FScanner(Scanner) {}
     void Visit(std::string_view Line) override {
-        FindAddressesInLine(FScanner.Decoded(Line), FScanner, FScanner.FIsTopLevel);
+        engine::FindAddressesInLine(FScanner.Decoded(Line), FScanner, FScanner.FIsTopLevel);
     }
 
 private:
@@ -53,13 +53,13 @@ std::string_view TChunkScanner::Decoded(std::string_view Line) {
 void TChunkScanner::ScanLines(std::string_view Text, TChunkResult& Result) {
     Begin(Result);
     TLineVisitor Visitor(*this);
-    TTextLines(Text).VisitLinesWithAt(Visitor);
+    engine::TTextLines(Text).VisitLinesWithAt(Visitor);
     FResult = nullptr;
 }
 
 void TChunkScanner::ScanPiece(std::string_view Piece, TChunkResult& Result) {
     Begin(Result);
-    FindAddressCandidates(Decoded(Piece), *this, FIsTopLevel);
+    engine::FindAddressCandidates(Decoded(Piece), *this, FIsTopLevel);
     FResult = nullptr;
 }
 

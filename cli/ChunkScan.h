@@ -11,10 +11,11 @@
 
 namespace harvix::cli {
 
-class TChunkScanner final : private TAddressSink {
+class TChunkScanner final : private engine::TAddressSink {
 public:
     // IsTopLevel (may be null) outlives the scanner.
-    explicit TChunkScanner(const TTopLevelDomainTest* IsTopLevel) : FIsTopLevel(IsTopLevel) {}
+    explicit TChunkScanner(const engine::TTopLevelDomainTest* IsTopLevel)
+        : FIsTopLevel(IsTopLevel) {}
 
     // Adds the addresses of the whole lines of Text (broken at CR LF, CR or LF) to Result.
     void ScanLines(std::string_view Text, TChunkResult& Result);
@@ -29,8 +30,8 @@ private:
     std::string_view Decoded(std::string_view Line);
     void Found(std::string_view Address) override;
 
-    const TTopLevelDomainTest* FIsTopLevel;
-    TIndexSet FSeen;
+    const engine::TTopLevelDomainTest* FIsTopLevel;
+    engine::TIndexSet FSeen;
     TChunkResult* FResult = nullptr;
     std::string FLowered;
     std::string FDecoded;

@@ -5,12 +5,12 @@
 
 namespace harvix::cli {
 
-using texts::MsgFileInUse;
-using texts::MsgFileNotFound;
-using texts::MsgOfficeX64;
-using texts::MsgOpenError;
-using texts::MsgParseError;
-using texts::MsgSslMissing;
-using texts::MsgWebpageError;
+using sources::MsgFileInUse;
+using sources::MsgFileNotFound;
+using sources::MsgOfficeX64;
+using sources::MsgOpenError;
+using sources::MsgParseError;
+using sources::MsgSslMissing;
+using sources::MsgWebpageError;
 
 } // namespace harvix::cli

@@ -6,7 +6,7 @@
 namespace harvix::cli {
 
 TOrderedPool::TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge,
-                           const TTopLevelDomainTest* IsTopLevel)
+                           const engine::TTopLevelDomainTest* IsTopLevel)
     : FMerge(std::move(Merge)), FIsTopLevel(IsTopLevel),
       FMaxPending(std::max<std::size_t>(MaxPending, 1)) {
     for (unsigned I = 0; I < std::max(Threads, 1u); ++I)

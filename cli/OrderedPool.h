@@ -26,7 +26,7 @@ public:
 
     // Merge runs on one thread at a time, in submission order.
     TOrderedPool(unsigned Threads, std::size_t MaxPending, TMerge Merge,
-                 const TTopLevelDomainTest* IsTopLevel);
+                 const engine::TTopLevelDomainTest* IsTopLevel);
     TOrderedPool(const TOrderedPool&) = delete;
     TOrderedPool& operator=(const TOrderedPool&) = delete;
     ~TOrderedPool();
@@ -54,7 +54,7 @@ private:
     void WaitForRoom(std::unique_lock<std::mutex>& Lock);
 
     TMerge FMerge;
-    const TTopLevelDomainTest* FIsTopLevel;
+    const engine::TTopLevelDomainTest* FIsTopLevel;
     std::size_t FMaxPending;
     std::mutex FMutex;
     std::condition_variable FWorkReady;

@@ -19,7 +19,7 @@ constexpr std::size_t MaxLabelLength = 63;
 
 } // namespace
 
-TTopLevelDomainTest LoadPublicSuffixTest(std::string& Error) {
+engine::TTopLevelDomainTest LoadPublicSuffixTest(std::string& Error) {
     std::shared_ptr<psl_ctx_t> List(psl_latest(nullptr), TPslFree{});
     if (!List) {
         Error = std::string("the Public Suffix List cannot be loaded (") +

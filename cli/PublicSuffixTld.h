@@ -10,6 +10,6 @@ namespace harvix::cli {
 
 // The test over the list the system keeps (the publicsuffix package, or libpsl's own copy
 // when that is newer); empty with Error set when no list can be loaded.
-TTopLevelDomainTest LoadPublicSuffixTest(std::string& Error);
+engine::TTopLevelDomainTest LoadPublicSuffixTest(std::string& Error);
 
 } // namespace harvix::cli

@@ -58,9 +58,9 @@ std::string Domains(const TBatchResult& Result) {
 std::string FormatResult(const TBatchResult& Result, TOutputFormat Format) {
     switch (Format) {
     case TOutputFormat::List:
-        return AsLines(JoinAddresses(Result.Addresses, AddressOf, "\n"));
+        return AsLines(engine::JoinAddresses(Result.Addresses, AddressOf, "\n"));
     case TOutputFormat::Outlook:
-        return AsLines(OutlookText(Result.Addresses, AddressOf));
+        return AsLines(engine::OutlookText(Result.Addresses, AddressOf));
     case TOutputFormat::Count:
         return std::to_string(Result.Addresses.size()) + "\n";
     case TOutputFormat::Csv:

@@ -32,7 +32,7 @@ bool IsContinuation(unsigned char C) {
 std::size_t SeparatorLength(std::string_view Text, std::size_t Pos) {
     const auto C = static_cast<unsigned char>(Text[Pos]);
     if (C < 0x80)
-        return IsLetterOrDigit(C) || IsJoiner(C) || C == '@' ? 0 : 1;
+        return engine::IsLetterOrDigit(C) || engine::IsJoiner(C) || C == '@' ? 0 : 1;
     const std::size_t Length = C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 0;
     if (Length == 0 || Pos + Length > Text.size())
         return 0;
@@ -216,7 +216,7 @@ void TTextFeed::ScanLongPiece(std::string_view Piece) {
     if (FLongLineHasMarker)
         return;
     // The marker is made of address characters, so it never spans a cut.
-    if (HasMessageIdMarker(Piece)) {
+    if (engine::HasMessageIdMarker(Piece)) {
         FLongLineHasMarker = true;
         const std::uint64_t Bytes = FLongLine->Bytes;
         FLongLine.emplace();

@@ -19,7 +19,8 @@ namespace harvix::cli {
 
 class TTextFeed {
 public:
-    TTextFeed(TOrderedPool& Pool, std::size_t ChunkSize, const TTopLevelDomainTest* IsTopLevel)
+    TTextFeed(TOrderedPool& Pool, std::size_t ChunkSize,
+              const engine::TTopLevelDomainTest* IsTopLevel)
         : FPool(Pool), FChunkSize(ChunkSize), FScanner(IsTopLevel) {}
 
     // Begins the text of report row Input. Decided: the bytes are UTF-8 already (a

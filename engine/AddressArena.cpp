@@ -2,7 +2,7 @@
 
 #include "AddressRules.h"
 
-namespace harvix {
+namespace harvix::engine {
 
 std::string_view TAddressArena::StoreLowered(std::string_view Text) {
     char* Target;
@@ -28,4 +28,4 @@ std::string_view TAddressArena::StoreLowered(std::string_view Text) {
     return {Target, Text.size()};
 }
 
-} // namespace harvix
+} // namespace harvix::engine

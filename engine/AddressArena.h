@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 
 class TAddressArena {
 public:
@@ -20,4 +20,4 @@ private:
     std::size_t FLeft = 0;
 };
 
-} // namespace harvix
+} // namespace harvix::engine

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::engine {
 
 inline constexpr std::string_view JoinerChars = "+-._";
 inline constexpr std::string_view AddressChars =
@@ -36,4 +36,4 @@ bool IsKnownTopLevelDomain(std::string_view Label);
 std::string_view ValidateAddress(std::string_view Candidate,
                                  const TTopLevelDomainTest* IsTopLevel = nullptr);
 
-} // namespace harvix
+} // namespace harvix::engine

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 
 struct TEmailEntry {
     // The accepted address in lower case (held by the engine's arena), or empty once blanked
@@ -76,4 +76,4 @@ bool HasMessageIdMarker(std::string_view Line);
 std::string_view ExtractAddressAt(std::string_view Line, std::size_t AtPos,
                                   const TTopLevelDomainTest* IsTopLevel = nullptr);
 
-} // namespace harvix
+} // namespace harvix::engine

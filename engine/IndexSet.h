@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 
 class TIndexSet {
 public:
@@ -77,4 +77,4 @@ private:
     std::size_t FUsed = 0;
 };
 
-} // namespace harvix
+} // namespace harvix::engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace harvix {
+namespace harvix::engine {
 
 void TLines::VisitLinesWithAt(TVisitor& Visitor) const {
     const std::size_t N = Count();
@@ -126,4 +126,4 @@ void TChainedLines::VisitLinesWithAt(TVisitor& Visitor) const {
         Part->VisitLinesWithAt(Visitor);
 }
 
-} // namespace harvix
+} // namespace harvix::engine

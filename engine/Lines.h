@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 
 class TLines {
 public:
@@ -72,4 +72,4 @@ private:
     std::vector<const TLines*> FParts;
 };
 
-} // namespace harvix
+} // namespace harvix::engine

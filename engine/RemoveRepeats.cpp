@@ -5,7 +5,7 @@
 #include <absl/hash/hash.h>
 #include <cstdint>
 
-namespace harvix {
+namespace harvix::engine {
 
 // absl's tables in this version offer no prefetch, and with many repeats nearly every step
 // waits on memory twice: once for the table slot and once for the kept address it points to.
@@ -49,4 +49,4 @@ std::int32_t BlankRepeatedAddresses(std::vector<TEmailEntry>& Entries) {
     return Left;
 }
 
-} // namespace harvix
+} // namespace harvix::engine

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 
 // The entries left and their order are those of comparing every entry with every other;
 // returns the number of entries left non-empty.
 std::int32_t BlankRepeatedAddresses(std::vector<TEmailEntry>& Entries);
 
-} // namespace harvix
+} // namespace harvix::engine

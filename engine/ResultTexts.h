@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::engine {
 
 // Between two addresses of the Outlook format, the recipient field of an e-mail client.
 inline constexpr std::string_view OutlookSeparator = "; ";
@@ -36,4 +36,4 @@ std::string OutlookText(const TItems& Items, TAddressOf AddressOf) {
     return JoinAddresses(Items, AddressOf, OutlookSeparator);
 }
 
-} // namespace harvix
+} // namespace harvix::engine

@@ -4,7 +4,7 @@
 
 #include <utf8proc.h>
 
-namespace harvix {
+namespace harvix::engine {
 
 bool IsWordCharacterOutsideAscii(char32_t CodePoint) {
     if (CodePoint < 0x80)
@@ -35,4 +35,4 @@ bool HasWordCharacterAt(std::string_view Line, std::size_t Pos) {
     return Char.Valid && IsWordCharacterOutsideAscii(Char.CodePoint);
 }
 
-} // namespace harvix
+} // namespace harvix::engine

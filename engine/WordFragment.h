@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::engine {
 
 // True when the character is a letter, a combining mark or a decimal digit outside ASCII.
 // Other digits (superscripts, fractions) are not: a footnote mark may follow an address.
@@ -25,4 +25,4 @@ inline bool IsFragmentOfWord(std::string_view Line, std::size_t Start, std::size
            (End < Line.size() && Byte(End) >= 0x80 && HasWordCharacterAt(Line, End));
 }
 
-} // namespace harvix
+} // namespace harvix::engine

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace harvix {
+namespace harvix::shell {
 
 TAboutform* Aboutform = nullptr;
 
@@ -84,16 +84,17 @@ TAboutform::~TAboutform() {
 QString TAboutform::ReadFileVersion() {
     const std::string Path = QFile::encodeName(ExecutablePath()).toStdString();
     std::uint32_t Handle = 0;
-    const std::uint32_t Size = GetFileVersionInfoSize(Path, Handle);
+    const std::uint32_t Size = platform::GetFileVersionInfoSize(Path, Handle);
     if (Size == 0)
         return QString();
     std::vector<std::uint8_t> Buffer(Size);
-    if (!GetFileVersionInfo(Path, Handle, Size, Buffer.data()))
+    if (!platform::GetFileVersionInfo(Path, Handle, Size, Buffer.data()))
         return QString();
 
     const void* Value = nullptr;
     std::uint32_t Length = 0;
-    if (!VerQueryValue(Buffer.data(), "\\VarFileInfo\\Translation", &Value, &Length) || Length < 4)
+    if (!platform::VerQueryValue(Buffer.data(), "\\VarFileInfo\\Translation", &Value, &Length) ||
+        Length < 4)
         return QString();
     // The first translation only: a 16-bit language, then a 16-bit code page.
     std::uint16_t Translation[2];
@@ -102,7 +103,7 @@ QString TAboutform::ReadFileVersion() {
     const QString Key = QString::asprintf("StringFileInfo\\%04X%04X\\FileVersion",
                                           static_cast<unsigned>(Translation[0]),
                                           static_cast<unsigned>(Translation[1]));
-    if (!VerQueryValue(Buffer.data(), Key.toStdString(), &Value, &Length))
+    if (!platform::VerQueryValue(Buffer.data(), Key.toStdString(), &Value, &Length))
         return QString();
     // The text ends at its terminating zero, or at the value's end when it has none.
     const auto* Text = static_cast<const char*>(Value);
@@ -120,7 +121,7 @@ void TAboutform::FormShow() {
 }
 
 void TAboutform::Label2Click() {
-    OpenUrl(QStringLiteral("mailto:") + QString::fromLatin1(SupportAddress));
+    platform::OpenUrl(QStringLiteral("mailto:") + QString::fromLatin1(SupportAddress));
 }
 
 void TAboutform::showEvent(QShowEvent* Event) {
@@ -137,4 +138,4 @@ bool TAboutform::eventFilter(QObject* Watched, QEvent* Event) {
     return QDialog::eventFilter(Watched, Event);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

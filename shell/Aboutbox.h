@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace harvix {
+namespace harvix::shell {
 
 class TAboutform final : public QDialog {
     Q_OBJECT
@@ -35,4 +35,4 @@ extern QString AboutText;
 // The maker's support address, the text and target of Label2.
 inline constexpr const char* SupportAddress = "support@harvix.example";
 
-} // namespace harvix
+} // namespace harvix::shell

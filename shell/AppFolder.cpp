@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 QString& FolderOverride() {
@@ -41,4 +41,4 @@ void SetExecutablePath(const QString& Path) {
     PathOverride() = Path;
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -3,11 +3,11 @@
 
 #include <QString>
 
-namespace harvix {
+namespace harvix::shell {
 
 // The folder with one "/" at its end.
 QString ApplicationFolder();
 // The running executable's full path.
 QString ExecutablePath();
 
-} // namespace harvix
+} // namespace harvix::shell

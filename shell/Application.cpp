@@ -3,10 +3,10 @@
 #include "Glyphs.h"
 #include "HandlerGuard.h"
 
-namespace harvix {
+namespace harvix::shell {
 
 THarvixApplication::THarvixApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
-    setApplicationName(QString::fromLatin1(ApplicationTitle));
+    setApplicationName(QString::fromLatin1(platform::ApplicationTitle));
     setDesktopFileName(QStringLiteral("harvix"));
     setWindowIcon(ProductIcon());
 }
@@ -17,4 +17,4 @@ bool THarvixApplication::notify(QObject* Receiver, QEvent* Event) {
     return Result;
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace harvix {
+namespace harvix::shell {
 
 class THarvixApplication final : public QApplication {
     Q_OBJECT
@@ -13,4 +13,4 @@ public:
     bool notify(QObject* Receiver, QEvent* Event) override;
 };
 
-} // namespace harvix
+} // namespace harvix::shell

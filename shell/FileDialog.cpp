@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 TFileDialogAnswer& Answer() {
@@ -96,4 +96,4 @@ void SetFileDialogAnswers(TFileDialogAnswers NewAnswers) {
     Answers() = std::move(NewAnswers);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

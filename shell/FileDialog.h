@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace harvix {
+namespace harvix::shell {
 
 class TFileDialog final : public QObject {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
 // "Text Files|*.txt" as Qt name filters: "Text Files (*.txt)".
 QStringList NameFiltersOf(const QString& Filter);
 
-} // namespace harvix
+} // namespace harvix::shell

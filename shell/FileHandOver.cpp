@@ -11,10 +11,10 @@
 #include <QUrl>
 #include <algorithm>
 
-namespace harvix {
+namespace harvix::shell {
 
 QString FileHandOverSocket() {
-    const std::string Folder = InstanceLockFolder();
+    const std::string Folder = platform::InstanceLockFolder();
     if (Folder.empty())
         return {};
     return QFile::decodeName(QByteArray::fromStdString(Folder)) + QStringLiteral("/Harvix.files");
@@ -67,4 +67,4 @@ bool HandFilesOver(const QString& Socket, const QStringList& Files, int TimeoutM
     }
 }
 
-} // namespace harvix
+} // namespace harvix::shell

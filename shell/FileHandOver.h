@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace harvix {
+namespace harvix::shell {
 
 // The socket beside the instance lock; empty when there is no private folder for it.
 QString FileHandOverSocket();
@@ -19,4 +19,4 @@ QStringList FilesFromArguments(const QStringList& Arguments);
 // Hands Files to the window listening at Socket; true once it has taken them.
 bool HandFilesOver(const QString& Socket, const QStringList& Files, int TimeoutMs = 5000);
 
-} // namespace harvix
+} // namespace harvix::shell

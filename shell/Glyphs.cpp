@@ -11,7 +11,7 @@ static void InitShellResources() {
     Q_INIT_RESOURCE(Shell);
 }
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 
@@ -91,4 +91,4 @@ QIcon ProductIcon() {
     return QIcon(new TSvgIconEngine(ProductResource));
 }
 
-} // namespace harvix
+} // namespace harvix::shell

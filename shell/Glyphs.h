@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace harvix {
+namespace harvix::shell {
 
 enum class TGlyph {
     OpenFile = 0, // open folder with a green arrow
@@ -32,4 +32,4 @@ QPixmap ProductPicture(int Size, qreal Ratio = 1.0);
 // The product picture at any size, for the window icon.
 QIcon ProductIcon();
 
-} // namespace harvix
+} // namespace harvix::shell

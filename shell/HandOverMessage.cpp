@@ -3,7 +3,7 @@
 #include <QDataStream>
 #include <QIODevice>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
@@ -49,4 +49,4 @@ THandOverRead ReadHandOverMessage(const QByteArray& Bytes, QStringList& Files) {
     return THandOverRead::Complete;
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-namespace harvix {
+namespace harvix::shell {
 
 inline constexpr qsizetype MaxHandOverBytes = 4 * 1024 * 1024;
 // Sent back once the window has taken the files.
@@ -18,4 +18,4 @@ enum class THandOverRead { Complete, Incomplete, Malformed };
 // Reads one message from the start of Bytes; Files is set when it is Complete.
 THandOverRead ReadHandOverMessage(const QByteArray& Bytes, QStringList& Files);
 
-} // namespace harvix
+} // namespace harvix::shell

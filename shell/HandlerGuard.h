@@ -8,16 +8,16 @@
 #include <exception>
 #include <utility>
 
-namespace harvix {
+namespace harvix::shell {
 
 template <class THandler> void RunGuarded(THandler&& Handler) noexcept {
     try {
         std::forward<THandler>(Handler)();
     } catch (const std::exception& Failure) {
-        ApplicationErrorBox(QString::fromUtf8(Failure.what()));
+        platform::ApplicationErrorBox(QString::fromUtf8(Failure.what()));
     } catch (...) {
-        ApplicationErrorBox(QStringLiteral("Unknown failure"));
+        platform::ApplicationErrorBox(QStringLiteral("Unknown failure"));
     }
 }
 
-} // namespace harvix
+} // namespace harvix::shell

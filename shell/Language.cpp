@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-namespace harvix {
+namespace harvix::shell {
 
 QString MsgFileInUse;
 QString MsgEnterAddress;
@@ -49,15 +49,15 @@ constexpr THint Hints[] = {
 } // namespace
 
 void SetDefaultLanguage(QWidget* Window) {
-    MsgFileInUse = QString::fromUtf8(texts::MsgFileInUse);
-    MsgEnterAddress = QString::fromUtf8(texts::MsgEnterAddress);
-    MsgWebpageError = QString::fromUtf8(texts::MsgWebpageError);
-    MsgSslMissing = QString::fromUtf8(texts::MsgSslMissing);
-    MsgParseError = QString::fromUtf8(texts::MsgParseError);
-    MsgOfficeX64 = QString::fromUtf8(texts::MsgOfficeX64);
-    MsgFileNotFound = QString::fromUtf8(texts::MsgFileNotFound);
-    MsgOpenError = QString::fromUtf8(texts::MsgOpenError);
-    MsgCreateError = QString::fromUtf8(texts::MsgCreateError);
+    MsgFileInUse = QString::fromUtf8(sources::MsgFileInUse);
+    MsgEnterAddress = QString::fromUtf8(sources::MsgEnterAddress);
+    MsgWebpageError = QString::fromUtf8(sources::MsgWebpageError);
+    MsgSslMissing = QString::fromUtf8(sources::MsgSslMissing);
+    MsgParseError = QString::fromUtf8(sources::MsgParseError);
+    MsgOfficeX64 = QString::fromUtf8(sources::MsgOfficeX64);
+    MsgFileNotFound = QString::fromUtf8(sources::MsgFileNotFound);
+    MsgOpenError = QString::fromUtf8(sources::MsgOpenError);
+    MsgCreateError = QString::fromUtf8(sources::MsgCreateError);
 
     if (Window) {
         for (const THint& Hint : Hints) {
@@ -66,12 +66,12 @@ void SetDefaultLanguage(QWidget* Window) {
         }
     }
 
-    TxtUniqueFound = QString::fromUtf8(texts::TxtUniqueFound);
-    TxtIdle = QString::fromUtf8(texts::TxtIdle);
-    TxtDownloading = QString::fromUtf8(texts::TxtDownloading);
-    TxtReading = QString::fromUtf8(texts::TxtReading);
-    TxtExtracting = QString::fromUtf8(texts::TxtExtracting);
-    LanguageCode = QString::fromUtf8(texts::LanguageCode);
+    TxtUniqueFound = QString::fromUtf8(sources::TxtUniqueFound);
+    TxtIdle = QString::fromUtf8(sources::TxtIdle);
+    TxtDownloading = QString::fromUtf8(sources::TxtDownloading);
+    TxtReading = QString::fromUtf8(sources::TxtReading);
+    TxtExtracting = QString::fromUtf8(sources::TxtExtracting);
+    LanguageCode = QString::fromUtf8(sources::LanguageCode);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace harvix {
+namespace harvix::shell {
 
 extern QString MsgFileInUse;
 extern QString MsgEnterAddress;
@@ -30,4 +30,4 @@ inline constexpr const char* LanguageFileExt = ".lang";
 // finds by their object names. Calling it again applies the same texts again.
 void SetDefaultLanguage(QWidget* Window);
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -35,14 +35,14 @@
 #include <string_view>
 #include <utility>
 
-namespace harvix {
+namespace harvix::shell {
 
 TForm1* Form1 = nullptr;
 Qt::CursorShape SavedCursor = Qt::ArrowCursor;
 bool ClipboardHasText = false;
-QPointer<TWorkerThread> CurrentDownload;
-QPointer<TWorkerThread> CurrentFilter;
-std::unique_ptr<TMemoryStream> DocumentStream;
+QPointer<sources::TWorkerThread> CurrentDownload;
+QPointer<sources::TWorkerThread> CurrentFilter;
+std::unique_ptr<sources::TMemoryStream> DocumentStream;
 
 namespace {
 
@@ -317,7 +317,7 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TForm1::event(QEvent* Event) {
-    if (Event->type() == TTaskEvent::EventType) {
+    if (Event->type() == sources::TTaskEvent::EventType) {
         RunGuarded([&] { WorkEvent(Event); });
         return true;
     }
@@ -332,15 +332,15 @@ bool TForm1::event(QEvent* Event) {
     if (Event->type() == QEvent::WindowDeactivate)
         RunGuarded([this] { FormKeyUp(nullptr); });
     if (Event->type() >= QEvent::User) {
-        switch (TWindowMessageEvent::MessageOf(Event)) {
-        case WM_FILTER_ERROR:
-            RunGuarded([&] { WMFilterError(TWindowMessageEvent::DetailOf(Event)); });
+        switch (platform::TWindowMessageEvent::MessageOf(Event)) {
+        case platform::WM_FILTER_ERROR:
+            RunGuarded([&] { WMFilterError(platform::TWindowMessageEvent::DetailOf(Event)); });
             return true;
-        case WM_DOWNLOAD_ERROR:
-            RunGuarded([&] { WMDownloadError(TWindowMessageEvent::DetailOf(Event)); });
+        case platform::WM_DOWNLOAD_ERROR:
+            RunGuarded([&] { WMDownloadError(platform::TWindowMessageEvent::DetailOf(Event)); });
             return true;
-        case WM_SSL_MISSING:
-            RunGuarded([&] { WMSslMissing(TWindowMessageEvent::DetailOf(Event)); });
+        case platform::WM_SSL_MISSING:
+            RunGuarded([&] { WMSslMissing(platform::TWindowMessageEvent::DetailOf(Event)); });
             return true;
         default:
             break;
@@ -402,17 +402,17 @@ void TForm1::FormResize() {
 void TForm1::FormKeyDown(QKeyEvent* /*Key*/) {
     // The beep stays off while a key is held; what was in force before comes back on release.
     if (!FBeepHeld) {
-        FBeepBefore = SystemBeep();
+        FBeepBefore = platform::SystemBeep();
         FBeepHeld = true;
     }
-    SetSystemBeep(false);
+    platform::SetSystemBeep(false);
 }
 
 void TForm1::FormKeyUp(QKeyEvent* /*Key*/) {
     if (!FBeepHeld)
         return;
     FBeepHeld = false;
-    SetSystemBeep(FBeepBefore);
+    platform::SetSystemBeep(FBeepBefore);
 }
 
 bool TForm1::Edit1KeyDown(QKeyEvent* Key) {
@@ -497,7 +497,7 @@ void TForm1::SaveResult(QPlainTextEdit* View) {
     const bool Saved =
         File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size() && File.commit();
     if (!Saved)
-        ErrorBox(MsgCreateError);
+        platform::ErrorBox(MsgCreateError);
 }
 
 void TForm1::ToolButton6Click() {
@@ -518,7 +518,8 @@ void TForm1::ToolButton10Click() {
 }
 
 void TForm1::ToolButton12Click() {
-    OpenUrl(QUrl::fromLocalFile(ApplicationFolder() + QLatin1String(HelpPage)).toString());
+    platform::OpenUrl(
+        QUrl::fromLocalFile(ApplicationFolder() + QLatin1String(HelpPage)).toString());
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -34,7 +34,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-namespace harvix {
+namespace harvix::shell {
 
 class TFileDialog;
 class TStatusBar;
@@ -123,7 +123,7 @@ public:
     // Opening local files (MainOpenFile.cpp).
     void ToolButton2Click();
     void OpenInputFile(const QString& Path, bool DeleteAfter);
-    void DocumentReadDone(TWorkerThread* Sender);
+    void DocumentReadDone(sources::TWorkerThread* Sender);
     // Detail: what the reader said about the cause, shown under the box's text.
     void WMFilterError(const QString& Detail);
 
@@ -144,7 +144,7 @@ public:
     // Open Webpage (MainDownload.cpp).
     void ToolButton3Click();
     void StartDownload(const QString& Url);
-    void DownloadDone(TWorkerThread* Sender);
+    void DownloadDone(sources::TWorkerThread* Sender);
     void WMDownloadError(const QString& Detail);
     void WMSslMissing(const QString& Detail);
 
@@ -205,10 +205,10 @@ extern Qt::CursorShape SavedCursor;
 extern bool ClipboardHasText;
 // The download and the document reader started last; null once that worker has freed itself,
 // so Stop never reaches a freed worker.
-extern QPointer<TWorkerThread> CurrentDownload;
-extern QPointer<TWorkerThread> CurrentFilter;
+extern QPointer<sources::TWorkerThread> CurrentDownload;
+extern QPointer<sources::TWorkerThread> CurrentFilter;
 // Receives a document's text from the reader; created before the read, freed by
 // DocumentReadDone.
-extern std::unique_ptr<TMemoryStream> DocumentStream;
+extern std::unique_ptr<sources::TMemoryStream> DocumentStream;
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-namespace harvix {
+namespace harvix::shell {
 
 void TForm1::JoinClipboard() {
     ClipboardHasText = false;
@@ -46,4 +46,4 @@ void TForm1::ToolButton5Click() {
     QGuiApplication::clipboard()->setText(Memo3->toPlainText());
 }
 
-} // namespace harvix
+} // namespace harvix::shell

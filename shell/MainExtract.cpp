@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 // The engine's texts break lines with CR LF; the views hold LF.
@@ -31,8 +31,8 @@ QString ViewText(const std::u16string& Text) {
 
 // Read by logical lines: a line is never cut where the view happens to wrap it.
 void RunEngine(const std::string& Source, TExtractResult& Result) {
-    const TTextLines Lines{std::string_view(Source)};
-    THarvix Engine(Lines);
+    const engine::TTextLines Lines{std::string_view(Source)};
+    engine::THarvix Engine(Lines);
     Result.List = ViewText(Engine.GetListText());
     Result.Outlook = ViewText(Engine.GetOutlookText());
     Result.Count = Engine.Count();
@@ -87,9 +87,9 @@ void TForm1::ExtractCopied() {
     Work.CopyBlock = QTextBlock();
     auto Result = std::make_shared<TExtractResult>();
     Work.ExtractResult = Result;
-    Work.ExtractTask = TBackgroundTask::Start(
-        TWindowHandle(this),
-        [Result, Source = std::move(Work.ExtractSource)](TBackgroundTask& Task) {
+    Work.ExtractTask = sources::TBackgroundTask::Start(
+        platform::TWindowHandle(this),
+        [Result, Source = std::move(Work.ExtractSource)](sources::TBackgroundTask& Task) {
             RunEngine(Source, *Result);
             Task.ReportProgress(1, 1);
         });
@@ -148,4 +148,4 @@ void TForm1::CancelExtract() {
     UpdateExtractButton();
 }
 
-} // namespace harvix
+} // namespace harvix::shell

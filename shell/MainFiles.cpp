@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 // The local files a drag carries, or nothing when it carries anything else (text, web links).
@@ -59,7 +59,7 @@ void TForm1::OpenNextQueuedFile() {
             Later = OpenOneFile(File.Path, File.DeleteAfter);
         } catch (const std::exception& Failure) {
             // Only this file's opening is abandoned; the others still load.
-            ApplicationErrorBox(QString::fromUtf8(Failure.what()));
+            platform::ApplicationErrorBox(QString::fromUtf8(Failure.what()));
         }
         if (Later || !Work.BatchRunning) {
             Work.Draining = false;
@@ -127,4 +127,4 @@ bool TForm1::DropFiles(QEvent* Event) {
     }
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -8,7 +8,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 
-namespace harvix {
+namespace harvix::shell {
 
 bool TForm1::ListenForFiles(const QString& SocketPath) {
     auto* Server = new QLocalServer(this);
@@ -49,4 +49,4 @@ bool TForm1::ListenForFiles(const QString& SocketPath) {
     return true;
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -11,7 +11,7 @@
 #include <functional>
 #include <initializer_list>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 
@@ -68,4 +68,4 @@ void TForm1::SetUpKeyboard() {
         setTabOrder(Order[I - 1], Order[I]);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

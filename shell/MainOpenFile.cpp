@@ -20,7 +20,7 @@
 #include <string>
 #include <system_error>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 constexpr const char* OpenFilter =
@@ -67,19 +67,19 @@ void TForm1::OpenInputFile(const QString& Path, bool DeleteAfter) {
 bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
     // The file system's own bytes for the name, as the reader and the filters need them.
     const std::string FileName = QFile::encodeName(Path).toStdString();
-    const std::string Extension = ExtractFileExt(FileName);
+    const std::string Extension = sources::ExtractFileExt(FileName);
 
     if (!FileExists(FileName)) {
         if (!DeleteAfter)
-            ErrorBox(MsgFileNotFound);
+            platform::ErrorBox(MsgFileNotFound);
         return false;
     }
-    if (IsOfficeXExtension(Extension) && TOSInfo::Is64BitOS()) {
-        ErrorBox(MsgOfficeX64);
+    if (sources::IsOfficeXExtension(Extension) && sources::TOSInfo::Is64BitOS()) {
+        platform::ErrorBox(MsgOfficeX64);
         return false;
     }
-    if (IsFileLocked(FileName)) {
-        ErrorBox(MsgFileInUse);
+    if (sources::IsFileLocked(FileName)) {
+        platform::ErrorBox(MsgFileInUse);
         return false;
     }
 
@@ -89,7 +89,7 @@ bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
     ClearResults();
     StatusBar1->SetPanelText(0, TxtReading);
 
-    if (IsDocumentExtension(Extension)) {
+    if (sources::IsDocumentExtension(Extension)) {
         StartDocumentRead(FileName, DeleteAfter);
         return true;
     }
@@ -100,19 +100,19 @@ bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
         }
         ShowWork(true);
         FWork->Current = {Path, DeleteAfter};
-        FWork->Load = StartPlainFileLoad(TWindowHandle(this), FileName);
+        FWork->Load = sources::StartPlainFileLoad(platform::TWindowHandle(this), FileName);
         return true;
     }
     std::string Text;
     QString Failure;
     try {
-        Text = LoadPlainFile(FileName);
+        Text = sources::LoadPlainFile(FileName);
     } catch (const std::exception& Error) {
         // Unreadable, or no regular file: the cause goes to the box's details.
         Failure = QString::fromUtf8(Error.what());
     }
     if (!Failure.isEmpty()) {
-        ErrorBox(MsgOpenError, Failure);
+        platform::ErrorBox(MsgOpenError, Failure);
         if (!FWork->AppendNext)
             Memo1->clear();
         StatusBar1->SetPanelText(0, TxtIdle);
@@ -124,7 +124,7 @@ bool TForm1::OpenOneFile(const QString& Path, bool DeleteAfter) {
 }
 
 void TForm1::StartDocumentRead(const std::string& FileName, bool DeleteAfter) {
-    DocumentStream = std::make_unique<TMemoryStream>();
+    DocumentStream = std::make_unique<sources::TMemoryStream>();
     if (!FWork->BatchBusy) {
         FWork->BatchBusy = true;
         BeginBusy();
@@ -135,21 +135,22 @@ void TForm1::StartDocumentRead(const std::string& FileName, bool DeleteAfter) {
     // abandoned the read.
     auto* Link = new TReaderLink(this);
     FWork->Reader = Link;
-    auto* Reader = new TIFilter(FileName, DocumentStream.get(), TWindowHandle(Link));
+    auto* Reader =
+        new sources::TIFilter(FileName, DocumentStream.get(), platform::TWindowHandle(Link));
     CurrentFilter = Reader;
     Reader->SetFreeOnTerminate(true);
     Reader->DeleteAfter = DeleteAfter;
     connect(Reader, &QObject::destroyed, Link, &QObject::deleteLater);
     // The window may be gone by the time the reader ends.
     Reader->OnTerminate = [Window = QPointer<TForm1>(this),
-                           Link = QPointer<TReaderLink>(Link)](TWorkerThread* Sender) {
+                           Link = QPointer<TReaderLink>(Link)](sources::TWorkerThread* Sender) {
         if (Window && Link && !Link->Abandoned)
             RunGuarded([&] { Window->DocumentReadDone(Sender); });
     };
     Reader->Resume();
 }
 
-void TForm1::DocumentReadDone(TWorkerThread* Sender) {
+void TForm1::DocumentReadDone(sources::TWorkerThread* Sender) {
     std::string Text;
     if (DocumentStream)
         Text.assign(DocumentStream->Remaining());
@@ -162,19 +163,19 @@ void TForm1::DocumentReadDone(TWorkerThread* Sender) {
     FWork->BatchBusy = true;
     if (Text.size() > InlineTextLimit) {
         // Decoded off the window's thread, then into Memo1 piece by piece.
-        FWork->Load = StartTextDecode(TWindowHandle(this), std::move(Text));
+        FWork->Load = sources::StartTextDecode(platform::TWindowHandle(this), std::move(Text));
         return;
     }
     bool Loaded = false;
     QString Failure;
     try {
-        DecodeViewText(Text);
+        sources::DecodeViewText(Text);
         Loaded = true;
     } catch (const std::exception& Error) {
         Failure = QString::fromUtf8(Error.what());
     }
     if (!Loaded) {
-        ErrorBox(MsgOpenError, Failure);
+        platform::ErrorBox(MsgOpenError, Failure);
         if (!FWork->AppendNext)
             Memo1->clear();
         FileLoaded(QString(), false);
@@ -184,7 +185,7 @@ void TForm1::DocumentReadDone(TWorkerThread* Sender) {
 }
 
 void TForm1::WMFilterError(const QString& Detail) {
-    ErrorBox(MsgParseError, Detail);
+    platform::ErrorBox(MsgParseError, Detail);
     // The texts of other files of the batch stay.
     if (!FWork->AppendNext)
         Memo1->clear();
@@ -192,4 +193,4 @@ void TForm1::WMFilterError(const QString& Detail) {
     UpdateExtractButton();
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 
@@ -46,7 +46,7 @@ void TForm1::LoadSettings() {
     // A remembered folder that is gone, or names a file, gives way to the executable's folder.
     const auto ReadFolder = [&](const char* Key) {
         const QString Value =
-            Decode(GetPrivateProfileString(SettingsSection, Key, Encode(Folder), Path));
+            Decode(platform::GetPrivateProfileString(SettingsSection, Key, Encode(Folder), Path));
         return QFileInfo(Value).isDir() ? Value : Folder;
     };
     OpenDialog1->InitialDir = ReadFolder("OpenPath");
@@ -59,7 +59,7 @@ void TForm1::SaveSettings() {
     // The user's configuration folder may not exist yet; a failure shows in the first write.
     QDir().mkpath(QFileInfo(FSettingsPath).absolutePath());
     const auto Write = [&](const char* Key, const QString& Value) {
-        if (!WritePrivateProfileString(SettingsSection, Key, Encode(Value), FilePath))
+        if (!platform::WritePrivateProfileString(SettingsSection, Key, Encode(Value), FilePath))
             throw std::runtime_error("Unable to write to " + FilePath);
     };
     Write("OpenPath", RememberedFolder(*OpenDialog1));
@@ -67,4 +67,4 @@ void TForm1::SaveSettings() {
     Write("Language", LanguageCode);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 constexpr int LinesPerBlock = 128;
@@ -35,9 +35,10 @@ void RemoveFile(const QString& Path) {
 } // namespace
 
 bool TReaderLink::event(QEvent* Event) {
-    if (TWindowMessageEvent::MessageOf(Event) == WM_FILTER_ERROR) {
+    if (platform::TWindowMessageEvent::MessageOf(Event) == platform::WM_FILTER_ERROR) {
         if (!Abandoned && FWindow)
-            RunGuarded([&] { FWindow->WMFilterError(TWindowMessageEvent::DetailOf(Event)); });
+            RunGuarded(
+                [&] { FWindow->WMFilterError(platform::TWindowMessageEvent::DetailOf(Event)); });
         return true;
     }
     return QObject::event(Event);
@@ -116,11 +117,11 @@ bool TForm1::ExtractRunning() const {
 }
 
 void TForm1::WorkEvent(QEvent* Event) {
-    const auto* Task = static_cast<const TTaskEvent*>(Event);
-    const auto Matches = [&](const std::shared_ptr<TBackgroundTask>& Current) {
+    const auto* Task = static_cast<const sources::TTaskEvent*>(Event);
+    const auto Matches = [&](const std::shared_ptr<sources::TBackgroundTask>& Current) {
         return Current && Current->Id() == Task->TaskId();
     };
-    if (Task->Kind() == TTaskEvent::TKind::Progress) {
+    if (Task->Kind() == sources::TTaskEvent::TKind::Progress) {
         if (Matches(FWork->Load.Task) || Matches(FWork->ExtractTask)) {
             ProgressBar1->setRange(0, 1000);
             ProgressBar1->setValue(Task->Permille());
@@ -133,13 +134,13 @@ void TForm1::WorkEvent(QEvent* Event) {
     }
     if (!Matches(FWork->Load.Task))
         return; // a task stopped earlier: its result is dropped
-    const std::shared_ptr<TLoadedText> Result = FWork->Load.Result;
+    const std::shared_ptr<sources::TLoadedText> Result = FWork->Load.Result;
     const bool Failed = FWork->Load.Task->Failed() || !Result->Loaded;
     const std::string Cause =
         Result->Error.empty() ? FWork->Load.Task->FailureDetail() : Result->Error;
     FWork->Load = {};
     if (Failed) {
-        ErrorBox(MsgOpenError, QString::fromStdString(Cause));
+        platform::ErrorBox(MsgOpenError, QString::fromStdString(Cause));
         if (!FWork->AppendNext)
             Memo1->clear();
         StatusBar1->SetPanelText(0, TxtIdle);
@@ -278,4 +279,4 @@ void TForm1::StopLoad() {
     UpdateExtractButton();
 }
 
-} // namespace harvix
+} // namespace harvix::shell

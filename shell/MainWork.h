@@ -16,7 +16,7 @@
 
 class QTimer;
 
-namespace harvix {
+namespace harvix::shell {
 
 struct TQueuedFile {
     QString Path;
@@ -29,7 +29,7 @@ class TReaderLink final : public QObject {
 public:
     explicit TReaderLink(TForm1* Window) : FWindow(Window) {}
     bool Abandoned = false;
-    std::unique_ptr<TMemoryStream> Orphan;
+    std::unique_ptr<sources::TMemoryStream> Orphan;
 
 protected:
     bool event(QEvent* Event) override;
@@ -52,7 +52,7 @@ struct TForm1::TWork {
     bool AppendNext = false;   // Memo1 holds text of this batch; the next text follows it
     bool Draining = false;     // the queue is being worked through on the stack
     TQueuedFile Current;       // the file being read off the window's thread
-    TTextLoad Load;            // its plain read, or the decoding of a document's text
+    sources::TTextLoad Load;   // its plain read, or the decoding of a document's text
     QPointer<TReaderLink> Reader;
 
     // Text going into Memo1, a piece per turn of the event loop.
@@ -66,7 +66,7 @@ struct TForm1::TWork {
     bool Extracting = false;
     QTextBlock CopyBlock;
     std::string ExtractSource;
-    std::shared_ptr<TBackgroundTask> ExtractTask;
+    std::shared_ptr<sources::TBackgroundTask> ExtractTask;
     std::shared_ptr<TExtractResult> ExtractResult;
     QMetaObject::Connection EditWatch;
 
@@ -85,4 +85,4 @@ void AppendToView(QTextCursor& Cursor, std::string_view Text, int& LinesInBlock)
 // have been copied; returns the block to go on with (invalid at the end).
 QTextBlock CopyViewText(QTextBlock Block, std::string& Out, std::size_t Budget);
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 
@@ -67,4 +67,4 @@ void TQuitSignals::Received() {
     QApplication::closeAllWindows();
 }
 
-} // namespace harvix
+} // namespace harvix::shell

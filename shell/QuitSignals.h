@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace harvix {
+namespace harvix::shell {
 
 class TQuitSignals final : public QObject {
     Q_OBJECT
@@ -22,4 +22,4 @@ private:
     QSocketNotifier* FNotifier = nullptr;
 };
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::shell {
 
 namespace {
 
@@ -38,4 +38,4 @@ QString ChooseSettingsPath(const QString& Folder) {
     return UserFolder + QLatin1String("/harvix/") + QLatin1String(SettingsFileName);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-namespace harvix {
+namespace harvix::shell {
 
 // Folder ends in "/". The program folder counts when its config.ini is writable or, without
 // one, when a file can be created there; otherwise $XDG_CONFIG_HOME/harvix/config.ini
 // (~/.config when the variable is unset).
 QString ChooseSettingsPath(const QString& Folder);
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace harvix {
+namespace harvix::shell {
 
 class TFileDialog;
 
@@ -22,4 +22,4 @@ void SetFileDialogAnswers(TFileDialogAnswers Answers);
 void SetApplicationFolder(const QString& Folder);
 void SetExecutablePath(const QString& Path);
 
-} // namespace harvix
+} // namespace harvix::shell

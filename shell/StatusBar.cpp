@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace harvix {
+namespace harvix::shell {
 
 TStatusBar::TStatusBar(QWidget* Parent) : QStatusBar(Parent) {
     setObjectName(QStringLiteral("StatusBar1"));
@@ -27,4 +27,4 @@ void TStatusBar::SetPanelText(int Index, const QString& Text) {
     FPanels[Index]->setText(Text);
 }
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace harvix {
+namespace harvix::shell {
 
 class TStatusBar final : public QStatusBar {
     Q_OBJECT
@@ -23,4 +23,4 @@ private:
     QLabel* FPanels[PanelCount] = {};
 };
 
-} // namespace harvix
+} // namespace harvix::shell

@@ -16,37 +16,37 @@
 int main(int argc, char** argv) {
     using namespace harvix;
     // Any outcome but another running instance goes on, a failed lock included.
-    const TInstanceLock Lock = AcquireInstanceLock("Harvix");
-    if (Lock == TInstanceLock::AlreadyRunning) {
+    const platform::TInstanceLock Lock = platform::AcquireInstanceLock("Harvix");
+    if (Lock == platform::TInstanceLock::AlreadyRunning) {
         // No window opens here: files named go to the running window, else the box says why.
         QApplication BoxOnly(argc, argv);
-        const QStringList Files = FilesFromArguments(BoxOnly.arguments().mid(1));
-        if (!Files.isEmpty() && HandFilesOver(FileHandOverSocket(), Files))
+        const QStringList Files = shell::FilesFromArguments(BoxOnly.arguments().mid(1));
+        if (!Files.isEmpty() && shell::HandFilesOver(shell::FileHandOverSocket(), Files))
             return 0;
-        WarningBox(QStringLiteral("Harvix is already running !"));
+        platform::WarningBox(QStringLiteral("Harvix is already running !"));
         return 0;
     }
 
-    THarvixApplication Application(argc, argv);
+    shell::THarvixApplication Application(argc, argv);
     // A logout or kill closes the windows as the user would: the settings are kept.
-    const TQuitSignals QuitSignals;
-    com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED);
+    const shell::TQuitSignals QuitSignals;
+    platform::CoInitializeEx(nullptr, platform::COINIT_APARTMENTTHREADED);
 
-    auto MainWindow = std::make_unique<TForm1>();
+    auto MainWindow = std::make_unique<shell::TForm1>();
     // Owned by the main window, which it is centred on; hidden until About.
-    Aboutform = new TAboutform(MainWindow.get());
-    if (Lock == TInstanceLock::Acquired)
-        MainWindow->ListenForFiles(FileHandOverSocket());
+    shell::Aboutform = new shell::TAboutform(MainWindow.get());
+    if (Lock == platform::TInstanceLock::Acquired)
+        MainWindow->ListenForFiles(shell::FileHandOverSocket());
     MainWindow->show();
     // Files named on the command line open as if chosen in Open, once the window is up.
-    const QStringList Files = FilesFromArguments(Application.arguments().mid(1));
+    const QStringList Files = shell::FilesFromArguments(Application.arguments().mid(1));
     if (!Files.isEmpty())
         MainWindow->OpenFiles(Files);
     const int Result = Application.exec();
 
     // FormDestroy: settings written, clipboard left.
-    Aboutform = nullptr;
+    shell::Aboutform = nullptr;
     MainWindow.reset();
-    com::CoUninitialize();
+    platform::CoUninitialize();
     return Result;
 }

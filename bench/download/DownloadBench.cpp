@@ -69,10 +69,11 @@ int main() {
     const double PeakBefore = PeakMemoryMb();
 
     for (int Run = 0; Run < 3; ++Run) {
-        TDownloadResult Result;
-        const double Ms = Milliseconds([&] { Result = DownloadPage(Http.Url("/big.txt")); });
+        sources::TDownloadResult Result;
+        const double Ms =
+            Milliseconds([&] { Result = sources::DownloadPage(Http.Url("/big.txt")); });
         std::printf("256 MB page fetched and saved: %.0f ms (%.0f MB/s)%s\n", Ms, 256 / (Ms / 1000),
-                    Result.Outcome == TFetchOutcome::Fetched ? "" : " FAILED");
+                    Result.Outcome == sources::TFetchOutcome::Fetched ? "" : " FAILED");
         std::filesystem::remove(Result.FileName);
     }
     std::printf("peak memory: %.0f MB before, %.0f MB after (server's copy of the body "
@@ -80,9 +81,10 @@ int main() {
                 PeakBefore, PeakMemoryMb());
 
     for (int Run = 0; Run < 3; ++Run) {
-        TDownloadResult Result;
-        const double Ms = Milliseconds([&] { Result = DownloadPage(Http.Url("/packed.html")); });
-        const bool Whole = Result.Outcome == TFetchOutcome::Fetched &&
+        sources::TDownloadResult Result;
+        const double Ms =
+            Milliseconds([&] { Result = sources::DownloadPage(Http.Url("/packed.html")); });
+        const bool Whole = Result.Outcome == sources::TFetchOutcome::Fetched &&
                            std::filesystem::file_size(Result.FileName) == BigSize;
         std::printf("256 MB page sent as %.1f MB of gzip, decoded and saved: %.0f ms (%.0f MB/s "
                     "decoded)%s\n",
@@ -95,14 +97,14 @@ int main() {
     constexpr int SmallRuns = 200;
     const double SmallMs = Milliseconds([&] {
         for (int I = 0; I < SmallRuns; ++I)
-            std::filesystem::remove(DownloadPage(Http.Url("/small.html")).FileName);
+            std::filesystem::remove(sources::DownloadPage(Http.Url("/small.html")).FileName);
     });
     std::printf("small page fetched and saved: %.2f ms each\n", SmallMs / SmallRuns);
 
     constexpr int ChainRuns = 20;
     const double ChainMs = Milliseconds([&] {
         for (int I = 0; I < ChainRuns; ++I)
-            FetchUrl(Http.Url("/chain/14"));
+            sources::FetchUrl(Http.Url("/chain/14"));
     });
     std::printf("14 redirections followed: %.2f ms per fetch\n", ChainMs / ChainRuns);
     return 0;

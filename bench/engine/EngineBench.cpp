@@ -33,7 +33,7 @@ template <class F> double BestSeconds(int Runs, F&& Work) {
 void MeasureText(const char* Name, const std::string& Text) {
     std::int32_t Count = 0;
     const double Seconds = BestSeconds(5, [&] {
-        THarvix Engine{TTextLines(Text)};
+        engine::THarvix Engine{engine::TTextLines(Text)};
         Count = Engine.Count();
     });
     std::printf("%-28s %8.1f MB  %8.3f s  %8.0f MB/s  %d unique\n", Name, Text.size() / 1e6,
@@ -42,8 +42,8 @@ void MeasureText(const char* Name, const std::string& Text) {
 
 void MeasureRepeats() {
     constexpr std::size_t Total = 10'000'000, Distinct = 1'000'000;
-    TAddressArena Arena;
-    std::vector<TEmailEntry> Fresh;
+    engine::TAddressArena Arena;
+    std::vector<engine::TEmailEntry> Fresh;
     Fresh.reserve(Total);
     for (std::size_t I = 0; I < Total; ++I)
         Fresh.push_back(
@@ -51,9 +51,9 @@ void MeasureRepeats() {
     std::int32_t Left = 0;
     double Best = 1e300;
     for (int Run = 0; Run < 3; ++Run) {
-        std::vector<TEmailEntry> Entries = Fresh;
+        std::vector<engine::TEmailEntry> Entries = Fresh;
         const auto Start = Clock::now();
-        Left = BlankRepeatedAddresses(Entries);
+        Left = engine::BlankRepeatedAddresses(Entries);
         Best = std::min(Best, std::chrono::duration<double>(Clock::now() - Start).count());
     }
     std::printf("%-28s %8zu found %8.3f s  %d left\n", "remove repeats", Total, Best, Left);

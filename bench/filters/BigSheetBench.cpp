@@ -22,7 +22,7 @@
 #include <vector>
 #include <zip.h>
 
-using namespace harvix::com;
+using namespace harvix::platform;
 namespace fs = std::filesystem;
 
 namespace {
@@ -184,16 +184,17 @@ void Print(const char* What, const Outcome& Result, const char* Unit) {
 
 long long ChunkedBytes(const std::string& Path) {
     long long Bytes = 0;
-    const harvix::TDocumentRead Read = harvix::ReadDocumentChunks(Path, [&](std::string_view P) {
-        Bytes += static_cast<long long>(P.size());
-        return true;
-    });
+    const harvix::sources::TDocumentRead Read =
+        harvix::sources::ReadDocumentChunks(Path, [&](std::string_view P) {
+            Bytes += static_cast<long long>(P.size());
+            return true;
+        });
     return Read.Ok ? Bytes : -1;
 }
 
 long long WholeTextBytes(const std::string& Path) {
     std::string Text;
-    return harvix::ReadDocumentText(Path, Text) ? static_cast<long long>(Text.size()) : -1;
+    return harvix::sources::ReadDocumentText(Path, Text) ? static_cast<long long>(Text.size()) : -1;
 }
 
 } // namespace

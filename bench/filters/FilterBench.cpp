@@ -21,7 +21,7 @@
 #include <vector>
 #include <zip.h>
 
-using namespace harvix::com;
+using namespace harvix::platform;
 namespace fs = std::filesystem;
 
 namespace {

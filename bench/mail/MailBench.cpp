@@ -135,7 +135,7 @@ int main(int Argc, char** Argv) {
                     }};
     const double Cpu = CpuSeconds();
     const auto Start = std::chrono::steady_clock::now();
-    const harvix::com::HRESULT Result = ReadMailFile(Path, Text, How);
+    const harvix::platform::HRESULT Result = ReadMailFile(Path, Text, How);
     const double Wall = Since(Start);
     const double Used = CpuSeconds() - Cpu;
 

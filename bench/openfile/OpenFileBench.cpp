@@ -112,8 +112,8 @@ int main(int Argc, char** Argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(Argc, Argv);
     QTemporaryDir Folder;
-    harvix::SetApplicationFolder(Folder.path());
-    harvix::SetMessageBoxInterceptor([](const harvix::TMessageBoxRecord& Box) {
+    harvix::shell::SetApplicationFolder(Folder.path());
+    harvix::platform::SetMessageBoxInterceptor([](const harvix::platform::TMessageBoxRecord& Box) {
         std::fprintf(stderr, "box: %s\n", Box.Text.toUtf8().constData());
     });
 
@@ -128,7 +128,7 @@ int main(int Argc, char** Argv) {
     }
     const double FileMb = static_cast<double>(std::ifstream(Path, std::ios::ate).tellg()) / 1e6;
 
-    auto* Window = new harvix::TForm1;
+    auto* Window = new harvix::shell::TForm1;
     Window->show();
     App.processEvents();
     // The peak counts from here: writing 5 resets the kernel's high-water mark.

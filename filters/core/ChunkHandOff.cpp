@@ -12,14 +12,14 @@ bool ChunkHandOff::Put(std::u16string&& Chunk) {
     return true;
 }
 
-void ChunkHandOff::Finish(com::HRESULT End) {
+void ChunkHandOff::Finish(platform::HRESULT End) {
     std::lock_guard<std::mutex> Held(Lock);
     Finished = true;
     Result = End;
     Changed.notify_all();
 }
 
-bool ChunkHandOff::Take(std::u16string& Chunk, com::HRESULT& End) {
+bool ChunkHandOff::Take(std::u16string& Chunk, platform::HRESULT& End) {
     std::unique_lock<std::mutex> Held(Lock);
     Changed.wait(Held, [&] { return Finished || !Ready.empty(); });
     if (Ready.empty()) {
@@ -32,7 +32,7 @@ bool ChunkHandOff::Take(std::u16string& Chunk, com::HRESULT& End) {
     return true;
 }
 
-bool ChunkHandOff::WaitForFirst(com::HRESULT& End) {
+bool ChunkHandOff::WaitForFirst(platform::HRESULT& End) {
     std::unique_lock<std::mutex> Held(Lock);
     Changed.wait(Held, [&] { return Finished || !Ready.empty(); });
     End = Result;

@@ -20,13 +20,13 @@ public:
     // Extractor side. Waits for room; false once the reader has abandoned the document.
     bool Put(std::u16string&& Chunk);
     // No more chunks; Result is what the reader gets after the last one.
-    void Finish(com::HRESULT Result);
+    void Finish(platform::HRESULT Result);
 
     // Reader side. Waits for a chunk or the end: true with a chunk, false at the end with
     // the extractor's result in End.
-    bool Take(std::u16string& Chunk, com::HRESULT& End);
+    bool Take(std::u16string& Chunk, platform::HRESULT& End);
     // Waits until a chunk is ready or the extractor has ended; true when a chunk is ready.
-    bool WaitForFirst(com::HRESULT& End);
+    bool WaitForFirst(platform::HRESULT& End);
     // The reader wants no more: a waiting extractor wakes and stops.
     void Abandon();
 
@@ -37,7 +37,7 @@ private:
     const std::size_t Capacity;
     bool Finished = false;
     bool Abandoned = false;
-    com::HRESULT Result = com::S_OK;
+    platform::HRESULT Result = platform::S_OK;
 };
 
 } // namespace harvix::filters

@@ -6,7 +6,7 @@
 
 namespace harvix::filters {
 
-using namespace com;
+using namespace platform;
 
 ClassFactory::ClassFactory(const CLSID& ClassId, Extractor Extract)
     : ClassId(ClassId), Extract(Extract) {

@@ -8,31 +8,33 @@
 
 namespace harvix::filters {
 
-class ClassFactory final : public com::IClassFactory {
+class ClassFactory final : public platform::IClassFactory {
 public:
-    ClassFactory(const com::CLSID& ClassId, Extractor Extract);
+    ClassFactory(const platform::CLSID& ClassId, Extractor Extract);
     ClassFactory(const ClassFactory&) = delete;
     ClassFactory& operator=(const ClassFactory&) = delete;
 
-    com::HRESULT QueryInterface(const com::IID& Iid, void** Object) override;
-    com::ULONG AddRef() override;
-    com::ULONG Release() override;
-    com::HRESULT CreateInstance(com::IUnknown* Outer, const com::IID& Iid, void** Object) override;
-    com::HRESULT LockServer(bool Lock) override;
+    platform::HRESULT QueryInterface(const platform::IID& Iid, void** Object) override;
+    platform::ULONG AddRef() override;
+    platform::ULONG Release() override;
+    platform::HRESULT CreateInstance(platform::IUnknown* Outer, const platform::IID& Iid,
+                                     void** Object) override;
+    platform::HRESULT LockServer(bool Lock) override;
 
 private:
     ~ClassFactory();
 
-    const com::CLSID ClassId;
+    const platform::CLSID ClassId;
     const Extractor Extract;
-    std::atomic<com::ULONG> References{1};
+    std::atomic<platform::ULONG> References{1};
 };
 
 // DllGetClassObject of a plugin that serves the filter class Served.
-com::HRESULT GetClassObject(const com::CLSID& Served, Extractor Extract, const com::CLSID* Asked,
-                            const com::IID* Iid, void** Object);
+platform::HRESULT GetClassObject(const platform::CLSID& Served, Extractor Extract,
+                                 const platform::CLSID* Asked, const platform::IID* Iid,
+                                 void** Object);
 // DllCanUnloadNow: S_OK when nothing of the plugin is in use, else S_FALSE.
-com::HRESULT CanUnloadNow();
+platform::HRESULT CanUnloadNow();
 
 } // namespace harvix::filters
 

@@ -6,7 +6,7 @@
 namespace harvix::filters {
 
 // The document would expand beyond what a filter is willing to decompress or deliver.
-inline constexpr com::HRESULT FILTER_E_TOO_BIG = com::FILTER_E_TOO_BIG;
-inline constexpr com::HRESULT E_UNEXPECTED = com::MakeResult(0x8000FFFF);
+inline constexpr platform::HRESULT FILTER_E_TOO_BIG = platform::FILTER_E_TOO_BIG;
+inline constexpr platform::HRESULT E_UNEXPECTED = platform::MakeResult(0x8000FFFF);
 
 } // namespace harvix::filters

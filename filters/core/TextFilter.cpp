@@ -12,7 +12,7 @@
 
 namespace harvix::filters {
 
-using namespace com;
+using namespace platform;
 
 TextFilter::TextFilter(const CLSID& ClassId, Extractor Extract)
     : ClassId(ClassId), Extract(Extract) {

@@ -18,7 +18,7 @@ namespace harvix::filters {
 // Reads the document at Path (the file name's bytes) into Text. S_OK with whatever text could
 // be read, or a failure code when nothing sensible can be delivered. Runs on the filter's own
 // thread; chunks already handed over stay delivered when it fails later.
-using Extractor = com::HRESULT (*)(const std::string& Path, DocumentText& Text);
+using Extractor = platform::HRESULT (*)(const std::string& Path, DocumentText& Text);
 
 // Text a document may expand to: an allowance, then so many UTF-16 units per byte of the
 // file. Real documents stay far below; amplified ones (one long shared string in a million
@@ -26,38 +26,39 @@ using Extractor = com::HRESULT (*)(const std::string& Path, DocumentText& Text);
 inline constexpr std::size_t TextAllowanceUnits = std::size_t{32} << 20;
 inline constexpr std::size_t TextUnitsPerFileByte = 64;
 
-class TextFilter final : public com::IFilter, public com::IPersistFile {
+class TextFilter final : public platform::IFilter, public platform::IPersistFile {
 public:
-    TextFilter(const com::CLSID& ClassId, Extractor Extract);
+    TextFilter(const platform::CLSID& ClassId, Extractor Extract);
     TextFilter(const TextFilter&) = delete;
     TextFilter& operator=(const TextFilter&) = delete;
 
-    com::HRESULT QueryInterface(const com::IID& Iid, void** Object) override;
-    com::ULONG AddRef() override;
-    com::ULONG Release() override;
+    platform::HRESULT QueryInterface(const platform::IID& Iid, void** Object) override;
+    platform::ULONG AddRef() override;
+    platform::ULONG Release() override;
 
-    com::HRESULT Init(com::ULONG GrfFlags, com::ULONG AttributeCount,
-                      const com::FULLPROPSPEC* Attributes, com::ULONG* Flags) override;
-    com::HRESULT GetChunk(com::STAT_CHUNK* Stat) override;
-    com::HRESULT GetText(com::ULONG* Count, com::WCHAR* Buffer) override;
-    com::HRESULT GetValue(void** Value) override;
-    com::HRESULT BindRegion(void* Region, const com::IID& Iid, void** Unknown) override;
+    platform::HRESULT Init(platform::ULONG GrfFlags, platform::ULONG AttributeCount,
+                           const platform::FULLPROPSPEC* Attributes,
+                           platform::ULONG* Flags) override;
+    platform::HRESULT GetChunk(platform::STAT_CHUNK* Stat) override;
+    platform::HRESULT GetText(platform::ULONG* Count, platform::WCHAR* Buffer) override;
+    platform::HRESULT GetValue(void** Value) override;
+    platform::HRESULT BindRegion(void* Region, const platform::IID& Iid, void** Unknown) override;
 
-    com::HRESULT GetClassID(com::CLSID* ClassId) override;
-    com::HRESULT IsDirty() override;
-    com::HRESULT Load(const com::WCHAR* FileName, com::DWORD Mode) override;
-    com::HRESULT Save(const com::WCHAR* FileName, bool Remember) override;
-    com::HRESULT SaveCompleted(const com::WCHAR* FileName) override;
-    com::HRESULT GetCurFile(com::WCHAR** FileName) override;
+    platform::HRESULT GetClassID(platform::CLSID* ClassId) override;
+    platform::HRESULT IsDirty() override;
+    platform::HRESULT Load(const platform::WCHAR* FileName, platform::DWORD Mode) override;
+    platform::HRESULT Save(const platform::WCHAR* FileName, bool Remember) override;
+    platform::HRESULT SaveCompleted(const platform::WCHAR* FileName) override;
+    platform::HRESULT GetCurFile(platform::WCHAR** FileName) override;
 
 private:
     ~TextFilter();
     void StartExtractor();
     void StopExtractor();
 
-    const com::CLSID ClassId;
+    const platform::CLSID ClassId;
     const Extractor Extract;
-    std::atomic<com::ULONG> References{1};
+    std::atomic<platform::ULONG> References{1};
 
     std::string Path;
     bool Loaded = false;
@@ -65,7 +66,7 @@ private:
     std::shared_ptr<ChunkHandOff> HandOff;
     std::thread Worker;
     std::u16string Chunk;
-    com::ULONG ChunkId = 0;
+    platform::ULONG ChunkId = 0;
     bool InChunk = false;
     std::size_t Position = 0;
 };

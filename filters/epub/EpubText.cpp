@@ -91,12 +91,13 @@ bool ReadContentDocument(ZipPackage& Package, const std::string& Name, DocumentT
 
 } // namespace
 
-com::HRESULT ExtractEpubPackageText(ZipPackage& Package, DocumentText& Text) {
+platform::HRESULT ExtractEpubPackageText(ZipPackage& Package, DocumentText& Text) {
     bool Damaged = false;
     const std::string Opf = PackageDocumentName(Package, Damaged);
     std::vector<std::string> Parts;
     if (Damaged || Opf.empty() || !ReadSpine(Package, Opf, Parts))
-        return Package.FoundEncryptedPart() ? com::FILTER_E_PASSWORD : com::FILTER_E_UNKNOWNFORMAT;
+        return Package.FoundEncryptedPart() ? platform::FILTER_E_PASSWORD
+                                            : platform::FILTER_E_UNKNOWNFORMAT;
     bool Whole = true;
     for (const auto& Name : Parts) {
         if (!ReadContentDocument(Package, Name, Text)) {
@@ -107,14 +108,14 @@ com::HRESULT ExtractEpubPackageText(ZipPackage& Package, DocumentText& Text) {
     if (Package.BudgetSpent() || Text.TooBig())
         return FILTER_E_TOO_BIG;
     if (Package.FoundEncryptedPart())
-        return com::FILTER_E_PASSWORD;
-    return Whole ? com::S_OK : com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_PASSWORD;
+    return Whole ? platform::S_OK : platform::FILTER_E_UNKNOWNFORMAT;
 }
 
-com::HRESULT ExtractEpubText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractEpubText(const std::string& Path, DocumentText& Text) {
     auto Package = ZipPackage::OpenFile(Path);
     if (!Package)
-        return com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_UNKNOWNFORMAT;
     return ExtractEpubPackageText(*Package, Text);
 }
 

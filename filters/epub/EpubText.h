@@ -10,7 +10,7 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractEpubText(const std::string& Path, DocumentText& Text);
-com::HRESULT ExtractEpubPackageText(ZipPackage& Package, DocumentText& Text);
+platform::HRESULT ExtractEpubText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractEpubPackageText(ZipPackage& Package, DocumentText& Text);
 
 } // namespace harvix::filters

@@ -46,7 +46,7 @@ bool WorkbookIsEncrypted(const Ole2Container& File) {
 
 // Runs a converter; each form feed in its output (a sheet break) starts a new chunk.
 // Arguments end with the document's path.
-com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
+platform::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
     struct stat Info {};
     const std::uint64_t Bytes = stat(Arguments.back().c_str(), &Info) == 0 && Info.st_size > 0
                                     ? static_cast<std::uint64_t>(Info.st_size)
@@ -57,16 +57,16 @@ com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
     const ChildOutput Child = RunChild(Arguments, Time, Output);
     switch (Child.How) {
     case ChildOutput::End::NotStarted:
-        return com::E_FAIL;
+        return platform::E_FAIL;
     case ChildOutput::End::TimedOut:
-        return com::E_FAIL;
+        return platform::E_FAIL;
     case ChildOutput::End::OutputTooLarge:
         return FILTER_E_TOO_BIG;
     case ChildOutput::End::Exited:
         break;
     }
     if (Child.Output.empty() && Child.ExitCode != 0)
-        return com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_UNKNOWNFORMAT;
     std::string_view Rest = Child.Output;
     while (!Rest.empty()) {
         const std::size_t Break = Rest.find('\f');
@@ -75,73 +75,73 @@ com::HRESULT Convert(std::vector<std::string> Arguments, DocumentText& Text) {
         Text.EndLine();
         Rest = Break == std::string_view::npos ? std::string_view() : Rest.substr(Break + 1);
     }
-    return com::S_OK;
+    return platform::S_OK;
 }
 
 // By absolute path: a program of the same name earlier in PATH must not get the document.
-com::HRESULT ReadWord(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ReadWord(const std::string& Path, DocumentText& Text) {
     return Convert({HARVIX_CATDOC_PATH, "-w", "-d", "utf-8", "--", Path}, Text);
 }
 
-com::HRESULT ReadWorkbook(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ReadWorkbook(const std::string& Path, DocumentText& Text) {
     return Convert({HARVIX_XLS2CSV_PATH, "-d", "utf-8", "-q", "0", "-c", "\t", "--", Path}, Text);
 }
 
-com::HRESULT ReadWordDocument(const std::string& Path, const Ole2Container& File,
-                              DocumentText& Text) {
+platform::HRESULT ReadWordDocument(const std::string& Path, const Ole2Container& File,
+                                   DocumentText& Text) {
     const auto Main = File.ReadStream("WordDocument", StreamLimit, true);
     if (!Main)
         return FILTER_E_TOO_BIG;
     const WordFileInfo Info = ReadWordFileInfo(*Main);
     if (Info.Encrypted)
-        return com::FILTER_E_PASSWORD;
+        return platform::FILTER_E_PASSWORD;
     if (Info.Word97OrLater) {
         const auto Table = File.ReadStream(Info.TableStream, StreamLimit, true);
         if (Table && ReadWordBinaryText(*Main, *Table, Text))
-            return com::S_OK;
+            return platform::S_OK;
     }
     // Word 6 and 95 files keep their text differently; catdoc knows them.
     return ReadWord(Path, Text);
 }
 
-com::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
+platform::HRESULT ReadPowerPoint(const Ole2Container& File, DocumentText& Text) {
     // The text of an encrypted presentation is encrypted with it.
     if (File.HasStream("EncryptedSummary"))
-        return com::FILTER_E_PASSWORD;
+        return platform::FILTER_E_PASSWORD;
     const auto Stream = File.ReadStream("PowerPoint Document", StreamLimit, true);
     if (!Stream)
         return File.HasStream("PowerPoint Document") ? FILTER_E_TOO_BIG
-                                                     : com::FILTER_E_UNKNOWNFORMAT;
+                                                     : platform::FILTER_E_UNKNOWNFORMAT;
     ReadPowerPointRecords(Stream->data(), Stream->size(), Text);
-    return com::S_OK;
+    return platform::S_OK;
 }
 
-com::HRESULT ExtractFromContainer(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractFromContainer(const std::string& Path, DocumentText& Text) {
     const auto File = Ole2Container::OpenFile(Path);
     if (!File)
-        return com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_UNKNOWNFORMAT;
     if (File->HasStream("PowerPoint Document"))
         return ReadPowerPoint(*File, Text);
     if (File->HasStream("WordDocument"))
         return ReadWordDocument(Path, *File, Text);
     if (File->HasStream("Workbook") || File->HasStream("Book"))
-        return WorkbookIsEncrypted(*File) ? com::FILTER_E_PASSWORD : ReadWorkbook(Path, Text);
-    return com::FILTER_E_UNKNOWNFORMAT;
+        return WorkbookIsEncrypted(*File) ? platform::FILTER_E_PASSWORD : ReadWorkbook(Path, Text);
+    return platform::FILTER_E_UNKNOWNFORMAT;
 }
 
 } // namespace
 
-com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text) {
     if (!HasOle2Signature(Path)) {
         // Word opens RTF saved under a .doc name; the RTF reader keeps its footnotes, text
         // boxes and links. Anything else is not ours.
         return StartsWith(Path, "{\\rtf") ? ExtractRtfText(Path, Text)
-                                          : com::FILTER_E_UNKNOWNFORMAT;
+                                          : platform::FILTER_E_UNKNOWNFORMAT;
     }
-    const com::HRESULT Result = ExtractFromContainer(Path, Text);
+    const platform::HRESULT Result = ExtractFromContainer(Path, Text);
     // A container libgsf found damaged and that gave nothing is a damaged document.
-    if (Result == com::S_OK && Text.Empty() && Ole2Container::DamageReported())
-        return com::FILTER_E_UNKNOWNFORMAT;
+    if (Result == platform::S_OK && Text.Empty() && Ole2Container::DamageReported())
+        return platform::FILTER_E_UNKNOWNFORMAT;
     return Result;
 }
 

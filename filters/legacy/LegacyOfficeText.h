@@ -10,6 +10,6 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractLegacyOfficeText(const std::string& Path, DocumentText& Text);
 
 } // namespace harvix::filters

@@ -40,7 +40,7 @@ Extractor AttachmentReaderFor(std::string_view Extension) {
     return nullptr;
 }
 
-com::HRESULT ExtractMailFileText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractMailFileText(const std::string& Path, DocumentText& Text) {
     return ReadMailFile(Path, Text, MailReading{AttachmentReaderFor, {}});
 }
 

@@ -11,7 +11,7 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractMailFileText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractMailFileText(const std::string& Path, DocumentText& Text);
 // The reader of an attached document with this extension (".pdf"), or null.
 Extractor AttachmentReaderFor(std::string_view Extension);
 

@@ -319,12 +319,12 @@ bool HasHeaders(GMimeMessage* Message) {
     return List != nullptr && g_mime_header_list_get_count(List) > 0;
 }
 
-com::HRESULT ReadStream(GMimeStream* Stream, DocumentText& Text, const MailReading& How) {
+platform::HRESULT ReadStream(GMimeStream* Stream, DocumentText& Text, const MailReading& How) {
     char Head[5] = {};
     const ssize_t Got = g_mime_stream_read(Stream, Head, sizeof(Head));
     g_mime_stream_reset(Stream);
     if (Got <= 0)
-        return com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_UNKNOWNFORMAT;
 
     Reading R{Text, How};
     R.Source = Stream;
@@ -370,8 +370,8 @@ com::HRESULT ReadStream(GMimeStream* Stream, DocumentText& Text, const MailReadi
     // One damaged message in a large mailbox does not cost the others; a file in which no
     // message is whole is damaged.
     if (R.Hostile || Messages == 0 || Whole == 0)
-        return com::FILTER_E_UNKNOWNFORMAT;
-    return com::S_OK;
+        return platform::FILTER_E_UNKNOWNFORMAT;
+    return platform::S_OK;
 }
 
 } // namespace
@@ -400,22 +400,24 @@ std::string ExtensionOfType(std::string_view MimeType) {
     return {};
 }
 
-com::HRESULT ReadMailFile(const std::string& Path, DocumentText& Text, const MailReading& How) {
+platform::HRESULT ReadMailFile(const std::string& Path, DocumentText& Text,
+                               const MailReading& How) {
     if (AttachedMailDepth >= MaxAttachedMail)
         return FILTER_E_TOO_BIG;
     InitialiseGMime();
     base::UniqueFd File(open(Path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!File)
-        return com::FILTER_E_ACCESS;
+        return platform::FILTER_E_ACCESS;
     // The stream reads the file where it lies: parts' content stays on disk until read.
     Owned<GMimeStream> Stream(g_mime_stream_fs_new(File.Release()));
     ++AttachedMailDepth;
-    const com::HRESULT Result = ReadStream(Stream.get(), Text, How);
+    const platform::HRESULT Result = ReadStream(Stream.get(), Text, How);
     --AttachedMailDepth;
     return Result;
 }
 
-com::HRESULT ReadMailBytes(std::string_view Bytes, DocumentText& Text, const MailReading& How) {
+platform::HRESULT ReadMailBytes(std::string_view Bytes, DocumentText& Text,
+                                const MailReading& How) {
     InitialiseGMime();
     Owned<GMimeStream> Stream(g_mime_stream_mem_new_with_buffer(Bytes.data(), Bytes.size()));
     return ReadStream(Stream.get(), Text, How);

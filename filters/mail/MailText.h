@@ -24,8 +24,8 @@ struct MailReading {
     std::function<void()> AfterMessage;
 };
 
-com::HRESULT ReadMailFile(const std::string& Path, DocumentText& Text, const MailReading& How);
-com::HRESULT ReadMailBytes(std::string_view Bytes, DocumentText& Text, const MailReading& How);
+platform::HRESULT ReadMailFile(const std::string& Path, DocumentText& Text, const MailReading& How);
+platform::HRESULT ReadMailBytes(std::string_view Bytes, DocumentText& Text, const MailReading& How);
 
 // The extension of documents of this MIME type ("application/pdf" gives ".pdf"), or empty.
 std::string ExtensionOfType(std::string_view MimeType);

@@ -274,24 +274,25 @@ bool ReadPart(ZipPackage& Package, const std::string& Name, bool PageStoriesOnly
 
 } // namespace
 
-com::HRESULT ExtractOdfPackageText(ZipPackage& Package, DocumentText& Text) {
+platform::HRESULT ExtractOdfPackageText(ZipPackage& Package, DocumentText& Text) {
     if (!Package.Contains("content.xml"))
-        return Package.FoundEncryptedPart() ? com::FILTER_E_PASSWORD : com::FILTER_E_UNKNOWNFORMAT;
+        return Package.FoundEncryptedPart() ? platform::FILTER_E_PASSWORD
+                                            : platform::FILTER_E_UNKNOWNFORMAT;
     if (ContentIsEncrypted(Package))
-        return com::FILTER_E_PASSWORD;
+        return platform::FILTER_E_PASSWORD;
     const bool Whole = ReadPart(Package, "content.xml", false, Text) &&
                        ReadPart(Package, "styles.xml", true, Text);
     if (Package.BudgetSpent() || Text.TooBig())
         return FILTER_E_TOO_BIG;
     if (Package.FoundEncryptedPart())
-        return com::FILTER_E_PASSWORD;
-    return Whole ? com::S_OK : com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_PASSWORD;
+    return Whole ? platform::S_OK : platform::FILTER_E_UNKNOWNFORMAT;
 }
 
-com::HRESULT ExtractOdfText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractOdfText(const std::string& Path, DocumentText& Text) {
     auto Package = ZipPackage::OpenFile(Path);
     if (!Package)
-        return com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_UNKNOWNFORMAT;
     return ExtractOdfPackageText(*Package, Text);
 }
 

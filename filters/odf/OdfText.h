@@ -12,8 +12,8 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractOdfText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractOdfText(const std::string& Path, DocumentText& Text);
 // The same for a package already opened.
-com::HRESULT ExtractOdfPackageText(ZipPackage& Package, DocumentText& Text);
+platform::HRESULT ExtractOdfPackageText(ZipPackage& Package, DocumentText& Text);
 
 } // namespace harvix::filters

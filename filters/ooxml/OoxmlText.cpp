@@ -9,7 +9,7 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text) {
+platform::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text) {
     const MainPart Main = FindMainPart(Package);
     switch (Main.Kind) {
     case OfficeKind::Word:
@@ -27,16 +27,18 @@ com::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text) {
     if (Package.BudgetSpent())
         return FILTER_E_TOO_BIG;
     if (Main.Kind == OfficeKind::Unknown)
-        return Package.FoundEncryptedPart() ? com::FILTER_E_PASSWORD : com::FILTER_E_UNKNOWNFORMAT;
+        return Package.FoundEncryptedPart() ? platform::FILTER_E_PASSWORD
+                                            : platform::FILTER_E_UNKNOWNFORMAT;
     if (Text.Empty() && Package.FoundEncryptedPart())
-        return com::FILTER_E_PASSWORD;
-    return com::S_OK;
+        return platform::FILTER_E_PASSWORD;
+    return platform::S_OK;
 }
 
-com::HRESULT ExtractOoxmlText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractOoxmlText(const std::string& Path, DocumentText& Text) {
     auto Package = ZipPackage::OpenFile(Path);
     if (!Package)
-        return HasOle2Signature(Path) ? com::FILTER_E_PASSWORD : com::FILTER_E_UNKNOWNFORMAT;
+        return HasOle2Signature(Path) ? platform::FILTER_E_PASSWORD
+                                      : platform::FILTER_E_UNKNOWNFORMAT;
     return ExtractPackageText(*Package, Text);
 }
 

@@ -10,8 +10,8 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractOoxmlText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractOoxmlText(const std::string& Path, DocumentText& Text);
 // The same for a package already opened (from memory, for instance).
-com::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text);
+platform::HRESULT ExtractPackageText(ZipPackage& Package, DocumentText& Text);
 
 } // namespace harvix::filters

@@ -31,14 +31,14 @@ void SilencePoppler() {
 
 } // namespace
 
-com::HRESULT ExtractPdfText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractPdfText(const std::string& Path, DocumentText& Text) {
     SilencePoppler();
     PopplerComplained = false;
     std::unique_ptr<poppler::document> Document(poppler::document::load_from_file(Path));
     if (!Document)
-        return com::FILTER_E_UNKNOWNFORMAT;
+        return platform::FILTER_E_UNKNOWNFORMAT;
     if (Document->is_locked())
-        return com::FILTER_E_PASSWORD;
+        return platform::FILTER_E_PASSWORD;
 
     const int Pages = Document->pages();
     int Yielded = 0;
@@ -62,8 +62,8 @@ com::HRESULT ExtractPdfText(const std::string& Path, DocumentText& Text) {
     // Pages claimed but none to be had: a damaged document, not an empty one. Poppler counts
     // an impossible page count (more pages than objects) as none, and says so.
     if (Yielded == 0 && (Pages > 0 || PopplerComplained))
-        return com::FILTER_E_UNKNOWNFORMAT;
-    return com::S_OK;
+        return platform::FILTER_E_UNKNOWNFORMAT;
+    return platform::S_OK;
 }
 
 } // namespace harvix::filters

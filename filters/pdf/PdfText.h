@@ -8,6 +8,6 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractPdfText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractPdfText(const std::string& Path, DocumentText& Text);
 
 } // namespace harvix::filters

@@ -241,19 +241,19 @@ class RtfReader {
 public:
     RtfReader(Input& In, DocumentText& Text) : In(In), Text(Text) {}
 
-    com::HRESULT Read() {
+    platform::HRESULT Read() {
         for (const char C : std::string_view("{\\rtf"))
             if (In.Get() != static_cast<unsigned char>(C))
-                return com::FILTER_E_UNKNOWNFORMAT;
+                return platform::FILTER_E_UNKNOWNFORMAT;
         long long Version = 0;
         if (!Parameter(Version))
-            return com::FILTER_E_UNKNOWNFORMAT;
+            return platform::FILTER_E_UNKNOWNFORMAT;
         Stack.push_back(Group{});
         if (!Run())
-            return In.Failed() ? com::E_FAIL : com::FILTER_E_UNKNOWNFORMAT;
+            return In.Failed() ? platform::E_FAIL : platform::FILTER_E_UNKNOWNFORMAT;
         Flush();
         Text.EndLine();
-        return com::S_OK;
+        return platform::S_OK;
     }
 
 private:
@@ -689,15 +689,15 @@ bool StartsLikeRtf(std::string_view Head) {
     return Head.substr(0, 5) == "{\\rtf";
 }
 
-com::HRESULT ReadRtfText(std::string_view Rtf, DocumentText& Text) {
+platform::HRESULT ReadRtfText(std::string_view Rtf, DocumentText& Text) {
     Input In(Rtf);
     return RtfReader(In, Text).Read();
 }
 
-com::HRESULT ExtractRtfText(const std::string& Path, DocumentText& Text) {
+platform::HRESULT ExtractRtfText(const std::string& Path, DocumentText& Text) {
     base::UniqueFd File(open(Path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!File)
-        return com::FILTER_E_ACCESS;
+        return platform::FILTER_E_ACCESS;
     Input In(File.Get());
     return RtfReader(In, Text).Read();
 }

@@ -13,9 +13,9 @@
 
 namespace harvix::filters {
 
-com::HRESULT ExtractRtfText(const std::string& Path, DocumentText& Text);
+platform::HRESULT ExtractRtfText(const std::string& Path, DocumentText& Text);
 // The same for RTF held in memory.
-com::HRESULT ReadRtfText(std::string_view Rtf, DocumentText& Text);
+platform::HRESULT ReadRtfText(std::string_view Rtf, DocumentText& Text);
 // True when Head begins as every RTF file does.
 bool StartsLikeRtf(std::string_view Head);
 

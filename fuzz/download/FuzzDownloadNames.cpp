@@ -35,7 +35,7 @@ bool StartsWithHttp(const std::string& S) {
 }
 
 void CheckSafeName(const std::string& Name) {
-    Check(!Name.empty() && Name.size() <= harvix::MaxFileNameLength);
+    Check(!Name.empty() && Name.size() <= harvix::sources::MaxFileNameLength);
     Check(Name != "." && Name != "..");
     for (char C : Name)
         Check(InAlphabet(C));
@@ -43,12 +43,13 @@ void CheckSafeName(const std::string& Name) {
 
 // A saved page's name is the plain name, or a name that ends in a document's extension.
 void CheckSavedName(const std::string& Url, std::string_view MediaType) {
-    const std::string Name = harvix::SavedPageName(Url, MediaType);
+    const std::string Name = harvix::sources::SavedPageName(Url, MediaType);
     CheckSafeName(Name);
-    if (Name == harvix::FileNameFromUrl(Url))
+    if (Name == harvix::sources::FileNameFromUrl(Url))
         return;
-    const std::string Extension = harvix::ExtractFileExt(Name);
-    Check(harvix::IsDocumentExtension(Extension) || harvix::IsDocumentMediaExtension(Extension));
+    const std::string Extension = harvix::sources::ExtractFileExt(Name);
+    Check(harvix::sources::IsDocumentExtension(Extension) ||
+          harvix::sources::IsDocumentMediaExtension(Extension));
 }
 
 } // namespace
@@ -56,25 +57,25 @@ void CheckSavedName(const std::string& Url, std::string_view MediaType) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string_view Input(reinterpret_cast<const char*>(Data), Size);
 
-    const std::string Url = harvix::NormalizeUrl(Input);
+    const std::string Url = harvix::sources::NormalizeUrl(Input);
     Check(StartsWithHttp(Url));
-    Check(harvix::NormalizeUrl(Url) == Url);
+    Check(harvix::sources::NormalizeUrl(Url) == Url);
 
-    const std::string Clean = harvix::SanitizeFileName(Input);
+    const std::string Clean = harvix::sources::SanitizeFileName(Input);
     Check(Clean.size() <= Size);
     for (char C : Clean)
         Check(InAlphabet(C));
 
-    CheckSafeName(harvix::FileNameFromUrl(Url));
-    CheckSafeName(harvix::FileNameFromUrl(Input));
+    CheckSafeName(harvix::sources::FileNameFromUrl(Url));
+    CheckSafeName(harvix::sources::FileNameFromUrl(Input));
     CheckSavedName(Url, Input);
     CheckSavedName(std::string(Input), "application/pdf");
     CheckSavedName(Url, "message/rfc822");
 
     // A name read as a download folder's is exactly the pattern, with its process id.
-    if (const pid_t Owner = harvix::DownloadFolderOwner(Input)) {
+    if (const pid_t Owner = harvix::sources::DownloadFolderOwner(Input)) {
         Check(Owner > 0 && Input.size() > 7);
-        Check(std::string(harvix::DownloadFolderPrefix) + std::to_string(Owner) +
+        Check(std::string(harvix::sources::DownloadFolderPrefix) + std::to_string(Owner) +
                   std::string(Input.substr(Input.size() - 7)) ==
               Input);
     }

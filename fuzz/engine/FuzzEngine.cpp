@@ -23,8 +23,8 @@ void Check(bool Condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
-    const TTextLines Buffer(Text);
-    THarvix Engine(Buffer);
+    const engine::TTextLines Buffer(Text);
+    engine::THarvix Engine(Buffer);
 
     const auto Addresses = Engine.Addresses();
     Check(Engine.Count() == static_cast<std::int32_t>(Addresses.size()));
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (char& C : Lowered)
         C = base::AsciiLower(C);
     for (std::string_view Address : Addresses) {
-        Check(ValidateAddress(Address) == Address);
+        Check(engine::ValidateAddress(Address) == Address);
         for (char C : Address)
             Check(!(C >= 'A' && C <= 'Z'));
         Check(Unique.insert(Address).second);
@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Check(List == Engine.GetListText());
 
     // The same text held as separate lines gives the same addresses.
-    TStringLines Apart;
+    engine::TStringLines Apart;
     for (std::size_t I = 0; I < Buffer.Count(); ++I)
         Apart.Add(std::string(Buffer.Line(I)));
-    THarvix Again(Apart);
+    engine::THarvix Again(Apart);
     Check(Again.Addresses() == Addresses);
     return 0;
 }

@@ -8,9 +8,9 @@
 
 namespace {
 
-harvix::com::HRESULT CountAttachment(const std::string&, harvix::filters::DocumentText& Text) {
+harvix::platform::HRESULT CountAttachment(const std::string&, harvix::filters::DocumentText& Text) {
     Text.Append(u"[attachment]");
-    return harvix::com::S_OK;
+    return harvix::platform::S_OK;
 }
 
 harvix::filters::Extractor Readers(std::string_view Extension) {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (!base::IsValidUtf8(base::Utf16ToUtf8(Wide)))
         std::abort();
 
-    com::GUID Guid{};
-    (void)com::GuidFromString(Bytes, Guid);
+    platform::GUID Guid{};
+    (void)platform::GuidFromString(Bytes, Guid);
     return 0;
 }

@@ -8,12 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::span<const std::uint8_t> Bytes(Data, Size);
-    if (const auto Section = harvix::FindVersionSection(Bytes)) {
+    if (const auto Section = harvix::platform::FindVersionSection(Bytes)) {
         if (Section->first <= Size && Section->second <= Size - Section->first)
-            (void)harvix::FindVersionValue(Bytes.subspan(Section->first, Section->second),
-                                           "VarFileInfo\\Translation");
+            (void)harvix::platform::FindVersionValue(Bytes.subspan(Section->first, Section->second),
+                                                     "VarFileInfo\\Translation");
     }
     // The same bytes taken as a block.
-    (void)harvix::FindVersionValue(Bytes, "StringFileInfo\\040904E4\\FileVersion");
+    (void)harvix::platform::FindVersionValue(Bytes, "StringFileInfo\\040904E4\\FileVersion");
     return 0;
 }

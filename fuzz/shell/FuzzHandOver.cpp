@@ -9,8 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const QByteArray Bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     QStringList Files;
-    if (harvix::ReadHandOverMessage(Bytes, Files) == harvix::THandOverRead::Complete) {
-        if (harvix::HandOverMessage(Files) != Bytes)
+    if (harvix::shell::ReadHandOverMessage(Bytes, Files) ==
+        harvix::shell::THandOverRead::Complete) {
+        if (harvix::shell::HandOverMessage(Files) != Bytes)
             std::abort();
         for (const QString& File : Files)
             if (File.isEmpty())

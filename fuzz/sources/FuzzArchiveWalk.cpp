@@ -8,7 +8,7 @@
 
 namespace {
 
-class TBytes final : public harvix::TByteSource {
+class TBytes final : public harvix::sources::TByteSource {
 public:
     TBytes(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
     long long Read(char* Buffer, std::size_t Size) override {
@@ -24,17 +24,18 @@ private:
     std::size_t FUsed = 0;
 };
 
-class TCounter final : public harvix::TArchiveVisitor {
+class TCounter final : public harvix::sources::TArchiveVisitor {
 public:
     void BeginText(const std::string&) override { ++FOpen; }
     void Text(std::string_view Bytes) override { FBytes += Bytes.size(); }
     void BeginArchive(const std::string&) override { ++FOpen; }
-    void EndMember(harvix::TMemberStatus, const std::string&) override {
+    void EndMember(harvix::sources::TMemberStatus, const std::string&) override {
         if (FOpen-- == 0)
             __builtin_trap(); // an end without a beginning
     }
     void Document(const std::string&, const std::string&) override {}
-    void MemberRow(const std::string&, harvix::TMemberStatus, const std::string&) override {}
+    void MemberRow(const std::string&, harvix::sources::TMemberStatus,
+                   const std::string&) override {}
 
     std::size_t FOpen = 0;
     std::size_t FBytes = 0;
@@ -43,14 +44,14 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    harvix::TArchiveLimits Limits;
+    harvix::sources::TArchiveLimits Limits;
     Limits.MaxExpandedBytes = 64 << 20;
     Limits.RatioFloorBytes = 1 << 20;
     Limits.MaxDepth = 4;
     TBytes Source(Data, Size);
     TCounter Counter;
     std::string Detail;
-    harvix::WalkArchive(Source, "fuzz", Limits, Counter, Detail);
+    harvix::sources::WalkArchive(Source, "fuzz", Limits, Counter, Detail);
     if (Counter.FOpen != 0 || Counter.FBytes > Limits.MaxExpandedBytes)
         __builtin_trap();
     return 0;

@@ -2,7 +2,7 @@
 
 #include "HexDigit.h"
 
-namespace harvix::com {
+namespace harvix::platform {
 namespace {
 
 thread_local int Depth = 0;
@@ -59,4 +59,4 @@ bool GuidFromString(std::string_view Text, GUID& Out) {
     return true;
 }
 
-} // namespace harvix::com
+} // namespace harvix::platform

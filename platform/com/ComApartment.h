@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace harvix::com {
+namespace harvix::platform {
 
 inline constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 
@@ -21,4 +21,4 @@ int ApartmentDepth();
 // any other form; Out is then untouched.
 bool GuidFromString(std::string_view Text, GUID& Out);
 
-} // namespace harvix::com
+} // namespace harvix::platform

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace harvix::com {
+namespace harvix::platform {
 
 using HRESULT = std::int32_t;
 using ULONG = std::uint32_t;
@@ -147,4 +147,4 @@ protected:
 using DllGetClassObjectFn = HRESULT (*)(const CLSID* ClassId, const IID* Iid, void** Object);
 using DllCanUnloadNowFn = HRESULT (*)();
 
-} // namespace harvix::com
+} // namespace harvix::platform

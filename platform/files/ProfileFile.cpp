@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace harvix {
+namespace harvix::platform {
 
 namespace {
 
@@ -271,4 +271,4 @@ bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
     return WriteWhole(Path, SetProfileValue(Content, Section, Key, Value));
 }
 
-} // namespace harvix
+} // namespace harvix::platform

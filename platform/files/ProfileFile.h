@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::platform {
 
 inline constexpr std::size_t ProfileValueLimit = 2047;
 
@@ -38,4 +38,4 @@ std::string GetPrivateProfileString(std::string_view Section, std::string_view K
 bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
                                std::string_view Value, const std::string& Path);
 
-} // namespace harvix
+} // namespace harvix::platform

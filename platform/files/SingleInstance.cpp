@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::platform {
 
 namespace {
 
@@ -49,4 +49,4 @@ TInstanceLock AcquireInstanceLock(const std::string& Name) {
     return TInstanceLock::Acquired;
 }
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::platform {
 
 enum class TInstanceLock {
     Acquired,       // this process is the only one holding the name
@@ -19,4 +19,4 @@ TInstanceLock AcquireInstanceLock(const std::string& Name);
 // The folder that holds the lock files, without a final "/"; empty when none is usable.
 std::string InstanceLockFolder();
 
-} // namespace harvix
+} // namespace harvix::platform

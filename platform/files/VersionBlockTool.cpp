@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::pair<std::string, std::string>> Entries;
     Entries.emplace_back("VarFileInfo\\Translation",
-                         harvix::TranslationValue({{Language, CodePage}}));
+                         harvix::platform::TranslationValue({{Language, CodePage}}));
     for (int I = 4; I < argc; ++I) {
         const std::string Pair = argv[I];
         const auto Equals = Pair.find('=');
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         Entries.emplace_back(
             "StringFileInfo\\" + std::string(Table) + "\\" + Pair.substr(0, Equals), Value);
     }
-    const auto Block = harvix::BuildVersionBlock(Entries);
+    const auto Block = harvix::platform::BuildVersionBlock(Entries);
     std::ofstream Out(argv[1], std::ios::binary | std::ios::trunc);
     Out.write(reinterpret_cast<const char*>(Block.data()),
               static_cast<std::streamsize>(Block.size()));

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::platform {
 
 namespace {
 
@@ -244,4 +244,4 @@ std::string TranslationValue(const std::vector<std::pair<std::uint16_t, std::uin
     return std::string(Bytes.begin(), Bytes.end());
 }
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace harvix {
+namespace harvix::platform {
 
 inline constexpr const char* VersionSectionName = ".harvix_version";
 
@@ -52,4 +52,4 @@ BuildVersionBlock(const std::vector<std::pair<std::string, std::string>>& Entrie
 // A value of "VarFileInfo\Translation" from (language, code page) pairs.
 std::string TranslationValue(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& Pairs);
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <X11/XKBlib.h>
 
-namespace harvix {
+namespace harvix::platform {
 
 namespace {
 
@@ -58,4 +58,4 @@ void SetSystemBeep(bool On) {
     XFlush(X);
 }
 
-} // namespace harvix
+} // namespace harvix::platform

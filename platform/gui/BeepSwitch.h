@@ -4,10 +4,10 @@
 // (PlatformTestHooks.h).
 #pragma once
 
-namespace harvix {
+namespace harvix::platform {
 
 // The current setting; true where it cannot be read.
 bool SystemBeep();
 void SetSystemBeep(bool On);
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 
-namespace harvix {
+namespace harvix::platform {
 
 namespace {
 
@@ -75,4 +75,4 @@ void ApplicationErrorBox(const QString& Message) {
                    ApplicationErrorText(Message));
 }
 
-} // namespace harvix
+} // namespace harvix::platform

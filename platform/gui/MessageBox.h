@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace harvix {
+namespace harvix::platform {
 
 enum class TMessageIcon { Error, Warning };
 
@@ -34,4 +34,4 @@ QString ApplicationErrorText(const QString& Message);
 // The application title shown in the application-level box.
 inline constexpr const char* ApplicationTitle = "Harvix";
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace harvix {
+namespace harvix::platform {
 
 namespace {
 TUrlOpenerInterceptor& Interceptor() {
@@ -26,4 +26,4 @@ void OpenUrl(const QString& Url) {
     QDesktopServices::openUrl(QUrl(Url, QUrl::TolerantMode));
 }
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-namespace harvix {
+namespace harvix::platform {
 
 void OpenUrl(const QString& Url);
 
-} // namespace harvix
+} // namespace harvix::platform

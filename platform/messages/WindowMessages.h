@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace harvix {
+namespace harvix::platform {
 
 inline constexpr int WM_USER = 0x400;
 inline constexpr int WM_DOWNLOAD_ERROR = WM_USER + 5; // 0x405
@@ -50,4 +50,4 @@ inline void PostWindowMessage(const TWindowHandle& Window, int Message, QString 
         QCoreApplication::postEvent(Target, new TWindowMessageEvent(Message, std::move(Detail)));
 }
 
-} // namespace harvix
+} // namespace harvix::platform

@@ -8,7 +8,7 @@
 
 class QString;
 
-namespace harvix {
+namespace harvix::platform {
 
 struct TMessageBoxRecord;
 
@@ -32,11 +32,7 @@ struct TBeepSwitchSeam {
 };
 void SetBeepSwitchSeam(TBeepSwitchSeam Seam);
 
-namespace platform {
-
 // Points the system folder (registry/ and filters/) at a folder of the test's own.
 void SetSystemFolder(std::string Folder);
 
-} // namespace platform
-
-} // namespace harvix
+} // namespace harvix::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 struct TDocumentType {
@@ -50,4 +50,4 @@ bool IsDocumentMediaExtension(std::string_view Extension) {
                        [&](const TDocumentType& Type) { return Type.Extension == Extension; });
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // The extension (dot included) of a document media type such as "application/pdf"; empty for
 // pages and anything else. Expects the type in lower case without parameters.
@@ -13,4 +13,4 @@ std::string_view DocumentExtensionOfMediaType(std::string_view MediaType);
 // True when Extension is one of those documents' extensions (exact case, as the loader).
 bool IsDocumentMediaExtension(std::string_view Extension);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 // ".ppsx" is in both: it is a zipped Office X show, useless to the view as raw bytes. Mail,
@@ -32,4 +32,4 @@ bool IsOfficeXExtension(std::string_view Extension) {
            OfficeXExtensions.end();
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // From the file name's last dot on, dot included, letter case kept; empty without a dot.
 std::string ExtractFileExt(std::string_view Path);
@@ -12,4 +12,4 @@ std::string ExtractFileExt(std::string_view Path);
 bool IsDocumentExtension(std::string_view Extension);
 bool IsOfficeXExtension(std::string_view Extension);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 
 bool IsFileLocked(const std::string& Path) {
     struct stat Info {};
@@ -20,4 +20,4 @@ bool IsFileLocked(const std::string& Path) {
     return Locked;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

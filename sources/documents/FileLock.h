@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 // False when the file does not exist. True when it cannot be opened for reading or another
 // process holds an exclusive lock on it.
 bool IsFileLocked(const std::string& Path);
 
-} // namespace harvix
+} // namespace harvix::sources

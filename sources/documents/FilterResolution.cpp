@@ -6,7 +6,7 @@
 #include "LongPath.h"
 #include "SystemFolder.h"
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 // The default value of Path, or empty when the key does not open. The key is closed again.
@@ -67,7 +67,7 @@ TFilterLocation ResolveFilter(const std::string& FileName, platform::TRegistry& 
     if (!Handler.empty())
         Location.FilterClassId =
             ReadDefault(Registry, Classes + "CLSID\\" + Handler + "\\PersistentAddinsRegistered\\" +
-                                      com::IID_IFilter_Text);
+                                      platform::IID_IFilter_Text);
     if (!Location.FilterClassId.empty()) {
         const std::string Registered = ReadDefault(
             Registry, Classes + "CLSID\\" + Location.FilterClassId + "\\InprocServer32");
@@ -77,4 +77,4 @@ TFilterLocation ResolveFilter(const std::string& FileName, platform::TRegistry& 
     return Location;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 struct TFilterLocation {
     std::string FilterClassId; // registry text form, "{...}"
@@ -22,4 +22,4 @@ TFilterLocation ResolveFilter(const std::string& FileName, platform::TRegistry& 
 // The module path as registered, made loadable: "%systemroot%" replaced, then resolved.
 std::string ExpandFilterPath(const std::string& Registered);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 class TStream {
 public:
@@ -37,4 +37,4 @@ private:
     std::size_t FPosition = 0;
 };
 
-} // namespace harvix
+} // namespace harvix::sources

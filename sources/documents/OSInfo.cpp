@@ -7,7 +7,7 @@
 #include <string_view>
 #include <sys/utsname.h>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 std::function<bool()> TestAnswer;
@@ -36,4 +36,4 @@ bool TOSInfo::Is64BitOS() {
     }
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -2,7 +2,7 @@
 // are refused. Tests answer in place of the system (SourcesTestHooks.h).
 #pragma once
 
-namespace harvix {
+namespace harvix::sources {
 
 class TOSInfo {
 public:
@@ -10,4 +10,4 @@ public:
     static bool Is64BitOS();
 };
 
-} // namespace harvix
+} // namespace harvix::sources

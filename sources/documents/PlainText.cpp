@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 // CR LF and lone CR become LF, in place (the text only shrinks).
@@ -78,4 +78,4 @@ std::string LoadPlainFile(const std::string& Path) {
     return Bytes;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

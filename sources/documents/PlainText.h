@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 // Decodes in place: Bytes becomes the view text.
 void DecodeViewText(std::string& Bytes);
@@ -15,4 +15,4 @@ void DecodeViewText(std::string& Bytes);
 // is no regular file (a device or pipe).
 std::string LoadPlainFile(const std::string& Path);
 
-} // namespace harvix
+} // namespace harvix::sources

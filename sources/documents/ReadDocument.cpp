@@ -18,10 +18,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
-using namespace com;
+using namespace platform;
 
 constexpr ULONG BufferUnits = 4096; // 8192 bytes
 
@@ -317,4 +317,4 @@ bool ReadDocumentText(const std::string& FileName, std::string& Text) {
     return true;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // How a read ended. Detail says why it failed, for a message beside the interface text;
 // empty on success.
@@ -40,4 +40,4 @@ TDocumentRead ReadDocumentChunks(const std::string& FileName, const TDocumentChu
 // After this many error results in a row from GetChunk or GetText the read fails.
 inline constexpr int MaxFilterErrorsInRow = 1000;
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::string SaveDownloadedPage(const std::string& Name, std::string_view Body) {
     return Path;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

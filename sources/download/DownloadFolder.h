@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // Writes Body into a new file named Name in the private folder and returns its full path.
 // Never replaces a file: a name already taken goes into a fresh subfolder, so the name and its
@@ -19,4 +19,4 @@ std::string SaveDownloadedPage(const std::string& Name, std::string_view Body);
 // $TMPDIR, or in /tmp when that is unset or unusable.
 const std::string& DownloadFolder();
 
-} // namespace harvix
+} // namespace harvix::sources

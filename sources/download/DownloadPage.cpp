@@ -5,7 +5,7 @@
 
 #include <exception>
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -43,4 +43,4 @@ TDownloadResult DownloadPage(const std::string& Url, const TDownloadSettings& Se
     return Result;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 struct TDownloadResult {
     // Fetched means fetched and saved.
@@ -26,4 +26,4 @@ struct TDownloadResult {
 TDownloadResult DownloadPage(const std::string& Url,
                              const TDownloadSettings& Settings = CurrentDownloadSettings());
 
-} // namespace harvix
+} // namespace harvix::sources

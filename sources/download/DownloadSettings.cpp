@@ -2,7 +2,7 @@
 
 #include "SourcesTestHooks.h"
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -21,4 +21,4 @@ void SetDownloadSettingsForTesting(const TDownloadSettings& NewSettings) {
     Settings() = NewSettings;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

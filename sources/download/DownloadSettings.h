@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstddef>
 
-namespace harvix {
+namespace harvix::sources {
 
 struct TDownloadSettings {
     std::chrono::milliseconds ConnectTimeout{10000};
@@ -18,4 +18,4 @@ struct TDownloadSettings {
 // The settings every download uses. Read when a fetch starts.
 const TDownloadSettings& CurrentDownloadSettings();
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -120,4 +120,4 @@ void RemoveOnTerminationSignals(const std::string& Folder) {
     }
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 // From now on each of those signals first removes Folder and whatever it holds (two levels of
 // subfolders deep), then does what it did before: the default action ends the process as by
@@ -12,4 +12,4 @@ namespace harvix {
 // (a program started under nohup keeps running on SIGHUP). Call once, with the folder made.
 void RemoveOnTerminationSignals(const std::string& Folder);
 
-} // namespace harvix
+} // namespace harvix::sources

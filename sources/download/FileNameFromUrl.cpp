@@ -4,7 +4,7 @@
 #include "FileExtensions.h"
 #include "SanitizeFileName.h"
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::string SavedPageName(std::string_view Url, std::string_view MediaType) {
     return Shortened(Name + Extension);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // The longest file name the file systems in use accept, in bytes.
 inline constexpr std::size_t MaxFileNameLength = 255;
@@ -23,4 +23,4 @@ std::string FileNameFromUrl(std::string_view Url);
 // application/pdf gives "download.php.pdf"; pages keep FileNameFromUrl's name.
 std::string SavedPageName(std::string_view Url, std::string_view MediaType);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -350,4 +350,4 @@ TFetchResult FetchUrl(const std::string& Url, const TDownloadSettings& Settings)
     }
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 enum class TFetchOutcome {
     Fetched,
@@ -42,4 +42,4 @@ TFetchResult FetchUrl(const std::string& Url,
 // True when the linked libcurl can speak TLS (and no test pretends otherwise).
 bool TlsAvailable();
 
-} // namespace harvix
+} // namespace harvix::sources

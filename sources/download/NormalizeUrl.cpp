@@ -3,7 +3,7 @@
 #include "AsciiCase.h"
 #include "UrlText.h"
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string NormalizeUrl(std::string_view Text) {
     return "http://" + std::string(Rest);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

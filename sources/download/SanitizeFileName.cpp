@@ -2,7 +2,7 @@
 
 #include "UrlText.h"
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::string SanitizeFileName(std::string_view Text) {
     return Name;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // Trims blanks (codes 0 to 32) and replaces every byte outside the file-name alphabet
 // ("%", "+", "-", ".", digits, letters, "_") by "_"; the length is otherwise kept.
 std::string SanitizeFileName(std::string_view Text);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::size_t SweepStaleDownloadFolders(const std::string& Parent) {
     return Removed;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

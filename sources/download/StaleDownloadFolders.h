@@ -8,7 +8,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace harvix {
+namespace harvix::sources {
 
 // Download folders are named "harvix-download-<pid>-XXXXXX" (mkdtemp's six characters).
 inline constexpr std::string_view DownloadFolderPrefix = "harvix-download-";
@@ -21,4 +21,4 @@ pid_t DownloadFolderOwner(std::string_view Name);
 // other entry is left alone. Returns how many were removed.
 std::size_t SweepStaleDownloadFolders(const std::string& Parent);
 
-} // namespace harvix
+} // namespace harvix::sources

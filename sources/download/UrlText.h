@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 // A blank is any character with a code from 0 to 32.
 inline bool IsBlank(char C) {
@@ -18,4 +18,4 @@ inline std::string_view TrimBlanks(std::string_view S) {
     return S;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -17,7 +17,7 @@
 #include <new>
 #include <vector>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 constexpr std::size_t BlockSize = 64 * 1024;
@@ -347,4 +347,4 @@ TMemberStatus WalkArchive(TByteSource& Source, const std::string& Path,
     return Walker.WalkOutermost(Source, Path, Detail);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 struct TArchiveLimits {
     // Bytes expanded at every level together, per outermost archive.
@@ -52,4 +52,4 @@ TMemberStatus WalkArchive(TByteSource& Source, const std::string& Path,
                           const TArchiveLimits& Limits, TArchiveVisitor& Visitor,
                           std::string& Detail);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 
 long long TDescriptorSource::Read(char* Buffer, std::size_t Size) {
     if (FHeadUsed < FHead.size()) {
@@ -55,4 +55,4 @@ bool ReadHead(int Fd, std::size_t Size, std::string& Head) {
     return true;
 }
 
-} // namespace harvix
+} // namespace harvix::sources

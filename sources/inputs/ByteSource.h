@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 class TByteSource {
 public:
@@ -34,4 +34,4 @@ private:
 // a type is told by. False with errno set on failure.
 bool ReadHead(int Fd, std::size_t Size, std::string& Head);
 
-} // namespace harvix
+} // namespace harvix::sources

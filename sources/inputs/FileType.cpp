@@ -9,7 +9,7 @@
 #include <magic.h>
 #include <memory>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 struct TMagicCloser {
@@ -139,4 +139,4 @@ TFileType DetectFileType(std::string_view FileName, std::string_view Head) {
     return Document(Extension);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 enum class TFileKind { Text, Document, Archive };
 
@@ -28,4 +28,4 @@ TFileType DetectFileType(std::string_view FileName, std::string_view Head);
 // The content's MIME type as libmagic names it ("application/pdf"); empty when it cannot say.
 std::string ContentMimeType(std::string_view Head);
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 std::string JoinPath(const std::string& Folder, const std::string& Name) {
@@ -66,4 +66,4 @@ void WalkFolder(const std::string& Root, const std::function<void(const TFolderE
     Walk(Root, Visit);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

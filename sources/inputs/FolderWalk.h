@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 enum class TFolderEntryKind {
     File,       // a regular file, to be read
@@ -25,4 +25,4 @@ struct TFolderEntry {
 // listed is one Unreadable entry (the Root too).
 void WalkFolder(const std::string& Root, const std::function<void(const TFolderEntry&)>& Visit);
 
-} // namespace harvix
+} // namespace harvix::sources

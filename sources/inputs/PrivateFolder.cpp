@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-namespace harvix {
+namespace harvix::sources {
 
 TPrivateFolder::TPrivateFolder() {
     const char* Temp = std::getenv("TMPDIR");
@@ -24,4 +24,4 @@ TPrivateFolder::~TPrivateFolder() {
     std::filesystem::remove_all(FPath, Ignored);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 class TPrivateFolder {
 public:
@@ -20,4 +20,4 @@ private:
     std::string FPath;
 };
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace harvix {
+namespace harvix::sources {
 
 struct TDownloadSettings;
 
@@ -17,4 +17,4 @@ void SimulateMissingTlsForTesting(bool Missing);
 // Answers TOSInfo::Is64BitOS in place of the system; an empty function asks the system again.
 void SetIs64BitOSAnswerForTesting(std::function<bool()> Answer);
 
-} // namespace harvix
+} // namespace harvix::sources

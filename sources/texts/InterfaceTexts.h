@@ -2,7 +2,7 @@
 // status bar, harvix-extract on standard error. One copy, so the two never drift apart.
 #pragma once
 
-namespace harvix::texts {
+namespace harvix::sources {
 
 inline constexpr const char* MsgFileInUse =
     "File is in use! Please close the application using the file and try again.";
@@ -29,4 +29,4 @@ inline constexpr const char* TxtReading = "Reading contents...";
 inline constexpr const char* TxtExtracting = "Extracting e-mail addresses...";
 inline constexpr const char* LanguageCode = "EN";
 
-} // namespace harvix::texts
+} // namespace harvix::sources

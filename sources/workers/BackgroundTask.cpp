@@ -6,13 +6,14 @@
 #include <new>
 #include <thread>
 
-namespace harvix {
+namespace harvix::sources {
 
 namespace {
 std::atomic<int> NextTaskId{1};
 } // namespace
 
-std::shared_ptr<TBackgroundTask> TBackgroundTask::Start(TWindowHandle Target, TBody Body) {
+std::shared_ptr<TBackgroundTask> TBackgroundTask::Start(platform::TWindowHandle Target,
+                                                        TBody Body) {
     std::shared_ptr<TBackgroundTask> Task(new TBackgroundTask(std::move(Target), NextTaskId++));
     // The thread holds the task and the body until it ends, so an abandoned task owns its
     // memory and frees it on its own.
@@ -62,4 +63,4 @@ void TBackgroundTask::Post(TTaskEvent::TKind Kind, int Permille) {
         QCoreApplication::postEvent(Target, new TTaskEvent(Kind, FId, Permille));
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 // Posted to the target: progress (Permille from 0 to 1000) while the body runs, then Done once.
 class TTaskEvent final : public QEvent {
@@ -40,7 +40,7 @@ public:
     // Starts Body on a new thread. Its results travel in whatever Body captured; the target
     // reads them once the Done event with this task's Id arrives, and only if it has not
     // stopped the task.
-    static std::shared_ptr<TBackgroundTask> Start(TWindowHandle Target, TBody Body);
+    static std::shared_ptr<TBackgroundTask> Start(platform::TWindowHandle Target, TBody Body);
 
     TBackgroundTask(const TBackgroundTask&) = delete;
     TBackgroundTask& operator=(const TBackgroundTask&) = delete;
@@ -61,10 +61,10 @@ public:
     std::string FailureDetail() const;
 
 private:
-    TBackgroundTask(TWindowHandle Target, int Id) : FTarget(std::move(Target)), FId(Id) {}
+    TBackgroundTask(platform::TWindowHandle Target, int Id) : FTarget(std::move(Target)), FId(Id) {}
     void Post(TTaskEvent::TKind Kind, int Permille);
 
-    TWindowHandle FTarget;
+    platform::TWindowHandle FTarget;
     const int FId;
     std::atomic<bool> FStopped{false};
     std::atomic<bool> FFinished{false};
@@ -73,4 +73,4 @@ private:
     int FLastPermille = -1;      // body thread only
 };
 
-} // namespace harvix
+} // namespace harvix::sources

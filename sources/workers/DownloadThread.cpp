@@ -3,16 +3,16 @@
 #include "DownloadPage.h"
 #include "FileNameFromUrl.h"
 
-namespace harvix {
+namespace harvix::sources {
 
-TDownloadThread::TDownloadThread(bool CreateSuspended, TWindowHandle Window)
-    : TWorkerThread(Window, WM_DOWNLOAD_ERROR), WindowHandle(std::move(Window)) {
+TDownloadThread::TDownloadThread(bool CreateSuspended, platform::TWindowHandle Window)
+    : TWorkerThread(Window, platform::WM_DOWNLOAD_ERROR), WindowHandle(std::move(Window)) {
     if (!CreateSuspended)
         Resume();
 }
 
 std::string TDownloadThread::FileNameFromUrl(std::string_view Url) {
-    return harvix::FileNameFromUrl(Url);
+    return harvix::sources::FileNameFromUrl(Url);
 }
 
 void TDownloadThread::Execute() {
@@ -25,12 +25,14 @@ void TDownloadThread::Execute() {
     case TFetchOutcome::Fetched:
         break;
     case TFetchOutcome::TlsMissing:
-        PostWindowMessage(WindowHandle, WM_SSL_MISSING, QString::fromStdString(Result.Detail));
+        platform::PostWindowMessage(WindowHandle, platform::WM_SSL_MISSING,
+                                    QString::fromStdString(Result.Detail));
         break;
     case TFetchOutcome::DownloadError:
-        PostWindowMessage(WindowHandle, WM_DOWNLOAD_ERROR, QString::fromStdString(Result.Detail));
+        platform::PostWindowMessage(WindowHandle, platform::WM_DOWNLOAD_ERROR,
+                                    QString::fromStdString(Result.Detail));
         break;
     }
 }
 
-} // namespace harvix
+} // namespace harvix::sources

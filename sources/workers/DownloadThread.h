@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-namespace harvix {
+namespace harvix::sources {
 
 class TDownloadThread final : public TWorkerThread {
 public:
     // CreateSuspended false starts the fetch at once; the window always creates it suspended
     // so that it can set Url and the completion handler first.
-    TDownloadThread(bool CreateSuspended, TWindowHandle Window);
+    TDownloadThread(bool CreateSuspended, platform::TWindowHandle Window);
 
     // Target of WM_DOWNLOAD_ERROR and WM_SSL_MISSING.
-    const TWindowHandle WindowHandle;
+    const platform::TWindowHandle WindowHandle;
     // Set before the start, read by the body only.
     std::string Url;
     // Full path of the saved page; empty until it has been saved. Written by the body, read
@@ -30,4 +30,4 @@ protected:
     void Execute() override;
 };
 
-} // namespace harvix
+} // namespace harvix::sources

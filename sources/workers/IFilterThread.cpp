@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-namespace harvix {
+namespace harvix::sources {
 
-TIFilter::TIFilter(std::string FileName, TMemoryStream* Stream, TWindowHandle WindowHandle)
-    : TWorkerThread(WindowHandle, WM_FILTER_ERROR), WindowHandle(std::move(WindowHandle)),
+TIFilter::TIFilter(std::string FileName, TMemoryStream* Stream,
+                   platform::TWindowHandle WindowHandle)
+    : TWorkerThread(WindowHandle, platform::WM_FILTER_ERROR), WindowHandle(std::move(WindowHandle)),
       FileName(std::move(FileName)), Stream(Stream) {}
 
 TIFilter::~TIFilter() {
@@ -26,11 +27,12 @@ void TIFilter::Execute() {
         Stream ? ReadDocument(FileName, *Stream) : TDocumentRead{false, "no stream to read into"};
     if (!Read.Ok) {
         // The cause goes with the message, for the details of the window's box.
-        PostWindowMessage(WindowHandle, WM_FILTER_ERROR, QString::fromStdString(Read.Detail));
+        platform::PostWindowMessage(WindowHandle, platform::WM_FILTER_ERROR,
+                                    QString::fromStdString(Read.Detail));
         return;
     }
     // What rewinding throws is reported by the base, with its text, as the same message.
     Stream->Seek(0);
 }
 
-} // namespace harvix
+} // namespace harvix::sources

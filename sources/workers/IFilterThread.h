@@ -8,17 +8,17 @@
 
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 class TIFilter final : public TWorkerThread {
     Q_OBJECT
 public:
     // Made suspended: Resume() starts it. DeleteAfter starts false.
-    TIFilter(std::string FileName, TMemoryStream* Stream, TWindowHandle WindowHandle);
+    TIFilter(std::string FileName, TMemoryStream* Stream, platform::TWindowHandle WindowHandle);
     // Deletes the document when DeleteAfter is set and the file still exists.
     ~TIFilter() override;
 
-    TWindowHandle WindowHandle;
+    platform::TWindowHandle WindowHandle;
     std::string FileName;
     TMemoryStream* Stream; // not owned
     bool DeleteAfter = false;
@@ -29,4 +29,4 @@ protected:
     void Execute() override;
 };
 
-} // namespace harvix
+} // namespace harvix::sources

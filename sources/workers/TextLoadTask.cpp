@@ -4,9 +4,9 @@
 
 #include <exception>
 
-namespace harvix {
+namespace harvix::sources {
 
-TTextLoad StartPlainFileLoad(TWindowHandle Target, std::string Path) {
+TTextLoad StartPlainFileLoad(platform::TWindowHandle Target, std::string Path) {
     auto Result = std::make_shared<TLoadedText>();
     auto Task = TBackgroundTask::Start(std::move(Target),
                                        [Result, Path = std::move(Path)](TBackgroundTask& Self) {
@@ -26,7 +26,7 @@ TTextLoad StartPlainFileLoad(TWindowHandle Target, std::string Path) {
     return {std::move(Task), std::move(Result)};
 }
 
-TTextLoad StartTextDecode(TWindowHandle Target, std::string Raw) {
+TTextLoad StartTextDecode(platform::TWindowHandle Target, std::string Raw) {
     auto Result = std::make_shared<TLoadedText>();
     auto Task = TBackgroundTask::Start(
         std::move(Target), [Result, Raw = std::move(Raw)](TBackgroundTask& Self) mutable {
@@ -39,4 +39,4 @@ TTextLoad StartTextDecode(TWindowHandle Target, std::string Raw) {
     return {std::move(Task), std::move(Result)};
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 struct TLoadedText {
     std::string Text; // UTF-8 with LF line breaks, as the view shows it
@@ -21,9 +21,9 @@ struct TTextLoad {
 };
 
 // Reads and decodes a plain file (LoadPlainFile); Loaded stays false when it cannot be read.
-TTextLoad StartPlainFileLoad(TWindowHandle Target, std::string Path);
+TTextLoad StartPlainFileLoad(platform::TWindowHandle Target, std::string Path);
 
 // Decodes text a document filter delivered (DecodeViewText); always Loaded.
-TTextLoad StartTextDecode(TWindowHandle Target, std::string Raw);
+TTextLoad StartTextDecode(platform::TWindowHandle Target, std::string Raw);
 
-} // namespace harvix
+} // namespace harvix::sources

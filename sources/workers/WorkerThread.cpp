@@ -4,9 +4,9 @@
 #include <QMetaObject>
 #include <exception>
 
-namespace harvix {
+namespace harvix::sources {
 
-TWorkerThread::TWorkerThread(TWindowHandle FailureTarget, int FailureMessage)
+TWorkerThread::TWorkerThread(platform::TWindowHandle FailureTarget, int FailureMessage)
     : FFailureTarget(std::move(FailureTarget)), FFailureMessage(FailureMessage) {
     connect(this, &QThread::finished, this, [this] {
         if (FFreeOnTerminate)
@@ -19,7 +19,7 @@ TWorkerThread::~TWorkerThread() {
 }
 
 void TWorkerThread::ReportFailure(const QString& Detail) noexcept {
-    PostWindowMessage(FFailureTarget, FFailureMessage, Detail);
+    platform::PostWindowMessage(FFailureTarget, FFailureMessage, Detail);
 }
 
 void TWorkerThread::run() {
@@ -43,4 +43,4 @@ void TWorkerThread::run() {
     }
 }
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -8,14 +8,14 @@
 #include <QThread>
 #include <functional>
 
-namespace harvix {
+namespace harvix::sources {
 
 class TWorkerThread : public QThread {
     Q_OBJECT
 public:
     // A body that ends by an exception posts FailureMessage to FailureTarget, with the
     // exception's text as its detail: no failure of a worker goes unseen.
-    TWorkerThread(TWindowHandle FailureTarget, int FailureMessage);
+    TWorkerThread(platform::TWindowHandle FailureTarget, int FailureMessage);
     ~TWorkerThread() override;
 
     // Free the object (on the main thread) once the thread has ended.
@@ -34,9 +34,9 @@ private:
     void run() final;
     void ReportFailure(const QString& Detail) noexcept;
 
-    const TWindowHandle FFailureTarget;
+    const platform::TWindowHandle FFailureTarget;
     const int FFailureMessage;
     bool FFreeOnTerminate = false;
 };
 
-} // namespace harvix
+} // namespace harvix::sources

@@ -15,7 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,4 +215,4 @@ TEST_F(BatchProcessTest, DevicesAreRefusedAndFoldersNeedR) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

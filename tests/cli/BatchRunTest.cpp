@@ -215,8 +215,8 @@ TEST_F(BatchRunTest, ChunkSizeAndThreadsNeverChangeTheResult) {
         Inputs.push_back(Write("t/" + std::to_string(I) + ".txt", Text));
     }
     // The whole text at once, through the engine the window uses.
-    TTextLines Lines(All);
-    THarvix Engine(Lines);
+    engine::TTextLines Lines(All);
+    engine::THarvix Engine(Lines);
     std::string Expected;
     for (std::string_view Address : Engine.Addresses())
         Expected += std::string(Address) + "\n";

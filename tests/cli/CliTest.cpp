@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ TEST_F(CliTest, FileEncodingsAndOddBytes) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 using harvix::test::ReadWhole;
@@ -76,4 +76,4 @@ TEST_F(Docs, InstalledWithTheProgram) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

@@ -1,7 +1,7 @@
 // --merge: shards of a run, joined, give what the one run gives; a damaged shard gives nothing.
 #include "CliFixture.h"
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 using harvix::test::ReadWhole;
@@ -121,4 +121,4 @@ TEST_F(Merge, AShardThatCannotBeReadStopsTheMerge) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

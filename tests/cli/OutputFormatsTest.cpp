@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 using harvix::test::ShellQuoted;
@@ -176,4 +176,4 @@ TEST_F(OutputFormats, AResultThatCannotBeWrittenIsAFailure) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

@@ -2,7 +2,7 @@
 // login standing in for the ssh hosts: the joined shards equal one plain run.
 #include "CliFixture.h"
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 using harvix::test::ShellQuoted;
@@ -45,4 +45,4 @@ TEST_F(ParallelRecipe, ShardsOverParallelMergeToOnePlainRun) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

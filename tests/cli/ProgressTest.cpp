@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 // harvix-extract with standard error on a terminal of Columns columns; what the terminal got.
@@ -149,4 +149,4 @@ TEST(FormatProgress, CountsBytesAndSpeed) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

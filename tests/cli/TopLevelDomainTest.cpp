@@ -2,7 +2,7 @@
 #include "CliFixture.h"
 #include "PublicSuffixTld.h"
 
-namespace harvix {
+namespace harvix::cli {
 namespace {
 
 class TopLevelDomains : public harvix::test::CliFixture {};
@@ -41,4 +41,4 @@ TEST(PublicSuffixTest, TopLevelLabelsOnly) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::cli

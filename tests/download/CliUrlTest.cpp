@@ -9,7 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,4 +87,4 @@ TEST_F(CliUrlTest, OnlyHttpAndHttpsAreAddresses) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

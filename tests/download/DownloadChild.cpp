@@ -33,8 +33,8 @@ int main(int Argc, char** Argv) {
             std::signal(SIGTERM, &OwnTermHandler);
             continue;
         }
-        const harvix::TDownloadResult Result = harvix::DownloadPage(Argument);
-        if (Result.Outcome == harvix::TFetchOutcome::Fetched)
+        const harvix::sources::TDownloadResult Result = harvix::sources::DownloadPage(Argument);
+        if (Result.Outcome == harvix::sources::TFetchOutcome::Fetched)
             std::printf("saved %s\n", Result.FileName.c_str());
         else
             std::printf("failed %s\n", Result.Detail.c_str());

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 namespace fs = std::filesystem;
@@ -288,4 +288,4 @@ TEST(SweepStaleDownloadFolders, RemovesOnlyFoldersOfEndedProcesses) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

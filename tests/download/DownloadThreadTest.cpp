@@ -24,7 +24,7 @@ inline void PrintTo(const QString& Text, std::ostream* Out) {
 }
 QT_END_NAMESPACE
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 using test::TLocalServer;
@@ -52,7 +52,7 @@ protected:
     // Runs one worker as the window does and waits until it has freed itself.
     TOutcome Run(const std::string& Url, TMessageSink* Sink) {
         TOutcome Outcome;
-        auto* Worker = new TDownloadThread(true, TWindowHandle(Sink));
+        auto* Worker = new TDownloadThread(true, platform::TWindowHandle(Sink));
         QPointer<TDownloadThread> Alive(Worker);
         Worker->Url = Url;
         Worker->SetFreeOnTerminate(true);
@@ -100,8 +100,8 @@ TEST_F(DownloadThreadTest, FailuresArePostedOnce) {
         QString Detail;
     };
     const TCase Cases[] = {
-        {Http.Url("/missing"), WM_DOWNLOAD_ERROR, "HTTP 404 Not Found"},
-        {"https://127.0.0.1:" + std::to_string(Http.Port()) + "/page.txt", WM_SSL_MISSING,
+        {Http.Url("/missing"), platform::WM_DOWNLOAD_ERROR, "HTTP 404 Not Found"},
+        {"https://127.0.0.1:" + std::to_string(Http.Port()) + "/page.txt", platform::WM_SSL_MISSING,
          "libcurl has no TLS support"},
     };
     for (const TCase& Case : Cases) {
@@ -126,7 +126,7 @@ TEST_F(DownloadThreadTest, EmptyAddressDoesNothing) {
 
 TEST_F(DownloadThreadTest, WindowGoneBeforeTheFailureIsPosted) {
     auto* Sink = new TMessageSink;
-    auto* Worker = new TDownloadThread(true, TWindowHandle(Sink));
+    auto* Worker = new TDownloadThread(true, platform::TWindowHandle(Sink));
     QPointer<TDownloadThread> Alive(Worker);
     Worker->Url = Http.Url("/missing");
     Worker->SetFreeOnTerminate(true);
@@ -141,8 +141,8 @@ TEST_F(DownloadThreadTest, WindowGoneBeforeTheFailureIsPosted) {
 // the failure as the detail, and the completion handler still runs.
 class TThrowingWorker final : public TWorkerThread {
 public:
-    TThrowingWorker(TWindowHandle Window, std::function<void()> Body)
-        : TWorkerThread(std::move(Window), WM_DOWNLOAD_ERROR), FBody(std::move(Body)) {}
+    TThrowingWorker(platform::TWindowHandle Window, std::function<void()> Body)
+        : TWorkerThread(std::move(Window), platform::WM_DOWNLOAD_ERROR), FBody(std::move(Body)) {}
 
 protected:
     void Execute() override { FBody(); }
@@ -163,18 +163,21 @@ TEST(WorkerThread, FailureEscapingTheBodyIsPostedNeverDropped) {
     const TCase Cases[] = {
         {"runtime_error",
          [] { throw std::runtime_error("disk on fire"); },
-         {WM_DOWNLOAD_ERROR},
+         {platform::WM_DOWNLOAD_ERROR},
          {"disk on fire"}},
-        {"bad_alloc", [] { throw std::bad_alloc(); }, {WM_DOWNLOAD_ERROR}, {"std::bad_alloc"}},
+        {"bad_alloc",
+         [] { throw std::bad_alloc(); },
+         {platform::WM_DOWNLOAD_ERROR},
+         {"std::bad_alloc"}},
         {"not a std::exception",
          [] { throw TUnrelated(); },
-         {WM_DOWNLOAD_ERROR},
+         {platform::WM_DOWNLOAD_ERROR},
          {"unknown failure"}},
         {"success", [] {}, {}, {}},
     };
     for (const TCase& Case : Cases) {
         TMessageSink Sink;
-        auto* Worker = new TThrowingWorker(TWindowHandle(&Sink), Case.Body);
+        auto* Worker = new TThrowingWorker(platform::TWindowHandle(&Sink), Case.Body);
         QPointer<TWorkerThread> Alive(Worker);
         bool Completed = false;
         Worker->SetFreeOnTerminate(true);
@@ -193,4 +196,4 @@ TEST(WorkerThread, FailureEscapingTheBodyIsPostedNeverDropped) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

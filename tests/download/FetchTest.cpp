@@ -14,7 +14,7 @@
 #include <sstream>
 #include <sys/resource.h>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 using test::Compressed;
@@ -549,4 +549,4 @@ TEST_F(DownloadPageTest, PageThatCannotBeWrittenIsADownloadError) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

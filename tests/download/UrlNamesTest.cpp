@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 struct TCase {
@@ -201,4 +201,4 @@ TEST(FileNameFromUrl, ShortensLongNamesInFrontOfTheExtension) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

@@ -31,7 +31,7 @@ inline void PrintTo(const QStringList& Texts, std::ostream* Out) {
 }
 QT_END_NAMESPACE
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 using test::TLocalServer;
@@ -40,10 +40,10 @@ using namespace std::chrono_literals;
 class WindowDownloadTest : public testing::Test {
 protected:
     void SetUp() override {
-        TDownloadSettings Quick;
+        sources::TDownloadSettings Quick;
         Quick.ConnectTimeout = 2s;
         Quick.ReadTimeout = 1s;
-        SetDownloadSettingsForTesting(Quick);
+        sources::SetDownloadSettingsForTesting(Quick);
 
         auto& Routes = Http.Routes();
         Routes.Get("/page.html", [](const httplib::Request&, httplib::Response& Reply) {
@@ -86,8 +86,8 @@ protected:
 
     void TearDown() override {
         Form.reset();
-        SetDownloadSettingsForTesting(TDownloadSettings());
-        SimulateMissingTlsForTesting(false);
+        sources::SetDownloadSettingsForTesting(sources::TDownloadSettings());
+        sources::SimulateMissingTlsForTesting(false);
     }
 
     // Host and port without a scheme, as a user would type them.
@@ -139,7 +139,8 @@ protected:
     // The files the download has left behind.
     static std::size_t SavedFiles() {
         std::size_t Count = 0;
-        for (const auto& Entry : std::filesystem::recursive_directory_iterator(DownloadFolder()))
+        for (const auto& Entry :
+             std::filesystem::recursive_directory_iterator(sources::DownloadFolder()))
             Count += Entry.is_regular_file() ? 1 : 0;
         return Count;
     }
@@ -148,7 +149,7 @@ protected:
         QStringList Texts;
         for (const auto& Box : Boxes) {
             EXPECT_EQ(Box.Caption, "Error");
-            EXPECT_EQ(Box.Icon, TMessageIcon::Error);
+            EXPECT_EQ(Box.Icon, platform::TMessageIcon::Error);
             Texts << Box.Text;
         }
         return Texts;
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TFailureCase{"   ", "malformed address"}));
 
 TEST_F(WindowDownloadTest, HttpsWithoutTlsShowsTheSslBox) {
-    SimulateMissingTlsForTesting(true);
+    sources::SimulateMissingTlsForTesting(true);
     TLocalServer Https(TLocalServer::TKind::Https);
     Https.Start();
     ASSERT_NO_FATAL_FAILURE(OpenWebpage(QString::fromStdString(Https.Url("/page.html"))));
@@ -304,7 +305,7 @@ TEST_F(WindowDownloadTest, RedirectionToHttpsIsFollowed) {
 
 TEST_F(WindowDownloadTest, PageThatCannotBeSavedShowsTheWebpageError) {
     // A file size limit makes the write fail, even for root.
-    DownloadFolder();
+    sources::DownloadFolder();
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit Old{};
     getrlimit(RLIMIT_FSIZE, &Old);
@@ -355,4 +356,4 @@ TEST_F(WindowDownloadTest, CompressedPageLandsDecoded) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

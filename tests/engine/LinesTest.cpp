@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 std::vector<std::string> AllLines(const TLines& Lines) {
@@ -75,9 +75,9 @@ TEST(ChainedLines, OneEngineOverSeveralTexts) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 // Inputs that would take quadratic time if a candidate walked over more than its own run.
@@ -104,4 +104,4 @@ TEST(Robustness, LongLinesAndManyAtSigns) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine

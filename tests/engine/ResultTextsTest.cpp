@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_set>
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 TEST(ResultTexts, EmptyInputsGiveNothing) {
@@ -63,9 +63,9 @@ TEST(ResultTexts, LowerCasesOnlyAsciiLetters) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 // Through several growths of the table, with repeats near and far and blanks between: the
@@ -94,9 +94,9 @@ TEST(RemoveRepeats, KeepsExactlyTheFirstOccurrences) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 // harvix-extract joins its own rows with the same function the window's texts come from.
@@ -116,4 +116,4 @@ TEST(ResultTexts, JoinsAnyRowsThroughTheirAddress) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine

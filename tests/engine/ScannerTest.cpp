@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 // Every address found in Text, in order, repeats included.
@@ -157,4 +157,4 @@ TEST(CharacterClasses, HoldTheirMembers) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 std::vector<std::string> Kept(const std::string& Text, TTopLevelDomainTest IsTopLevel = {}) {
@@ -41,4 +41,4 @@ TEST(TopLevelRule, TheOtherChecksStillComeFirst) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace harvix {
+namespace harvix::engine {
 namespace {
 
 std::vector<std::string> Kept(const std::string& Line) {
@@ -81,4 +81,4 @@ TEST(WordCharacters, FollowTheUnicodeCategories) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::engine

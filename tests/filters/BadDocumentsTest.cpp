@@ -20,7 +20,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 namespace fs = std::filesystem;
 
 std::string ReadBytes(const std::string& Path) {

@@ -11,7 +11,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 
 struct FormatCase {
     const PluginInfo* Plugin;

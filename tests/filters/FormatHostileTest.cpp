@@ -13,7 +13,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 
 const std::string BillionLaughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n"
                                   " <!ENTITY lol \"lol\">\n"

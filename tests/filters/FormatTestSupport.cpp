@@ -12,8 +12,8 @@ namespace harvix::filters::test {
 namespace fs = std::filesystem;
 
 std::set<std::string> AddressesIn(const std::string& Utf8) {
-    TTextLines Lines(Utf8);
-    THarvix Engine(Lines);
+    engine::TTextLines Lines(Utf8);
+    engine::THarvix Engine(Lines);
     std::set<std::string> Out;
     for (const auto Address : Engine.Addresses())
         Out.emplace(Address);

@@ -18,7 +18,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 namespace fs = std::filesystem;
 
 std::size_t Occurrences(const std::string& Text, const std::string& Word) {

@@ -13,7 +13,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 
 const std::set<std::string> LetterAddresses = {
     "body@example.com",       "editor@example.org",  "captain@example.org",

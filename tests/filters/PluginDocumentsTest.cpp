@@ -9,7 +9,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 
 struct DocumentCase {
     const PluginInfo* Plugin;

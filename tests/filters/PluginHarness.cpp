@@ -7,7 +7,7 @@
 
 namespace harvix::filters::test {
 
-using namespace com;
+using namespace platform;
 
 const PluginInfo PdfPlugin{
     "pdf_filter.so",

@@ -12,7 +12,7 @@ namespace harvix::filters::test {
 
 struct PluginInfo {
     std::string FileName; // in the application's filters/ folder
-    com::CLSID FilterClass;
+    platform::CLSID FilterClass;
 };
 
 extern const PluginInfo PdfPlugin;
@@ -32,36 +32,37 @@ public:
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
     bool Loaded() const { return Handle != nullptr; }
-    com::HRESULT GetClassObject(const com::CLSID& Class, const com::IID& Iid, void** Object) const;
-    com::HRESULT CanUnloadNow() const { return CanUnload(); }
+    platform::HRESULT GetClassObject(const platform::CLSID& Class, const platform::IID& Iid,
+                                     void** Object) const;
+    platform::HRESULT CanUnloadNow() const { return CanUnload(); }
     // A new filter object with its IPersistFile view; both null on failure.
-    bool CreateFilter(com::IFilter** Filter, com::IPersistFile** Persist) const;
+    bool CreateFilter(platform::IFilter** Filter, platform::IPersistFile** Persist) const;
 
     const PluginInfo& Info;
 
 private:
     void* Handle = nullptr;
-    com::DllGetClassObjectFn GetObject = nullptr;
-    com::DllCanUnloadNowFn CanUnload = nullptr;
+    platform::DllGetClassObjectFn GetObject = nullptr;
+    platform::DllCanUnloadNowFn CanUnload = nullptr;
 };
 
 struct ReadResult {
-    com::HRESULT InitResult = com::E_FAIL;
-    std::vector<std::u16string> Chunks;   // text of each text chunk
-    std::string Utf8;                     // all text, converted
-    bool EndedCleanly = false;            // GetChunk ended with FILTER_E_END_OF_CHUNKS
-    com::HRESULT EndResult = com::E_FAIL; // what the last GetChunk returned
+    platform::HRESULT InitResult = platform::E_FAIL;
+    std::vector<std::u16string> Chunks;             // text of each text chunk
+    std::string Utf8;                               // all text, converted
+    bool EndedCleanly = false;                      // GetChunk ended with FILTER_E_END_OF_CHUNKS
+    platform::HRESULT EndResult = platform::E_FAIL; // what the last GetChunk returned
     // The failure that ended the read, from Init or from a later GetChunk; S_OK for a clean end.
-    com::HRESULT Failure() const {
-        if (InitResult != com::S_OK)
+    platform::HRESULT Failure() const {
+        if (InitResult != platform::S_OK)
             return InitResult;
-        return EndedCleanly ? com::S_OK : EndResult;
+        return EndedCleanly ? platform::S_OK : EndResult;
     }
 };
 
 // Loads Path (UTF-8) and pulls every chunk with GetText pieces of at most Count units.
 ReadResult ReadDocument(const LoadedPlugin& Plugin, const std::string& Path,
-                        com::ULONG Count = 4096);
+                        platform::ULONG Count = 4096);
 
 using harvix::test::FixturePath;
 std::string AppDir();

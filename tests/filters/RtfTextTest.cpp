@@ -11,9 +11,9 @@
 namespace harvix::filters::test {
 namespace {
 
-std::string Read(const std::string& Rtf, com::HRESULT* Result = nullptr) {
+std::string Read(const std::string& Rtf, platform::HRESULT* Result = nullptr) {
     DocumentText Text;
-    const com::HRESULT Got = ReadRtfText(Rtf, Text);
+    const platform::HRESULT Got = ReadRtfText(Rtf, Text);
     if (Result != nullptr)
         *Result = Got;
     std::string Utf8;
@@ -35,9 +35,9 @@ void PrintTo(const RtfCase& Case, std::ostream* Out) {
 class RtfRules : public ::testing::TestWithParam<RtfCase> {};
 
 TEST_P(RtfRules, GiveTheTextAReaderSees) {
-    com::HRESULT Result = com::E_FAIL;
+    platform::HRESULT Result = platform::E_FAIL;
     EXPECT_EQ(Read(GetParam().Rtf, &Result), GetParam().Text);
-    EXPECT_EQ(Result, com::S_OK);
+    EXPECT_EQ(Result, platform::S_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,9 +98,9 @@ void PrintTo(const DamageCase& Case, std::ostream* Out) {
 class RtfDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(RtfDamage, EndsTheReadWithAnError) {
-    com::HRESULT Result = com::S_OK;
+    platform::HRESULT Result = platform::S_OK;
     Read(GetParam().Rtf, &Result);
-    EXPECT_TRUE(com::Failed(Result));
+    EXPECT_TRUE(platform::Failed(Result));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,7 @@
 namespace harvix::filters::test {
 namespace {
 
-using namespace com;
+using namespace platform;
 namespace fs = std::filesystem;
 
 const std::string Rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

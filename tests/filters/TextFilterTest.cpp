@@ -16,7 +16,7 @@
 namespace harvix::filters {
 namespace {
 
-using namespace com;
+using namespace platform;
 
 constexpr CLSID TestClass = {0x01234567, 0x89AB, 0xCDEF, {1, 2, 3, 4, 5, 6, 7, 8}};
 

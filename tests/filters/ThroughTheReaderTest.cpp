@@ -43,7 +43,7 @@ TEST_P(ThroughTheReader, ReadsTheDocumentWithItsRegisteredPlugin) {
     const fs::path Path = Folder / Case.SavedAs;
     fs::copy_file(FixturePath(Case.Fixture), Path);
     std::string Text;
-    ASSERT_TRUE(ReadDocumentText(Path.string(), Text));
+    ASSERT_TRUE(sources::ReadDocumentText(Path.string(), Text));
     for (const auto& Expected : Case.Expected)
         EXPECT_NE(Text.find(Expected), std::string::npos) << Expected << " not in:\n" << Text;
 }
@@ -87,7 +87,8 @@ TEST(ThroughTheReaderMail, MessagesAndMailboxesAreReadByTheMailPlugin) {
         // On a thread of its own that ends after the plugin is unloaded, as in the window.
         std::string Text;
         bool Done = false;
-        std::thread Reader([&] { Done = ReadDocumentText((Folder / Name).string(), Text); });
+        std::thread Reader(
+            [&] { Done = sources::ReadDocumentText((Folder / Name).string(), Text); });
         Reader.join();
         ASSERT_TRUE(Done) << Name;
         EXPECT_NE(Text.find("From: Zoë <zoe@example.com>\n"), std::string::npos) << Text;
@@ -97,7 +98,7 @@ TEST(ThroughTheReaderMail, MessagesAndMailboxesAreReadByTheMailPlugin) {
     std::ofstream(Folder / "unclosed.eml")
         << "From: a@example.com\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nopen\n";
     std::string Text;
-    EXPECT_FALSE(ReadDocumentText((Folder / "unclosed.eml").string(), Text));
+    EXPECT_FALSE(sources::ReadDocumentText((Folder / "unclosed.eml").string(), Text));
 }
 
 TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) {
@@ -108,7 +109,8 @@ TEST(ThroughTheReaderThreads, AReadingThreadEndsSafelyAfterThePluginIsUnloaded) 
                                     "letter.odt", "letter.epub", "letter-rtf.doc"}) {
             std::string Text;
             bool Done = false;
-            std::thread Reader([&] { Done = ReadDocumentText(FixturePath(Fixture), Text); });
+            std::thread Reader(
+                [&] { Done = sources::ReadDocumentText(FixturePath(Fixture), Text); });
             Reader.join();
             EXPECT_TRUE(Done) << Fixture;
             EXPECT_NE(Text.find("@example."), std::string::npos) << Fixture;
@@ -120,16 +122,16 @@ TEST_F(ThroughTheReader, ANameThatIsNotUtf8ReachesThePluginAsItsBytes) {
     const fs::path Path = Folder / "caf\xE9.docx";
     fs::copy_file(FixturePath("letter.docx"), Path);
     std::string Text;
-    ASSERT_TRUE(ReadDocumentText(Path.string(), Text));
+    ASSERT_TRUE(sources::ReadDocumentText(Path.string(), Text));
     EXPECT_NE(Text.find("editor@example.org"), std::string::npos) << Text;
 }
 
 TEST_F(ThroughTheReader, ChunksComeInPiecesThatJoinIntoTheWholeText) {
     std::string Whole;
-    ASSERT_TRUE(ReadDocumentText(FixturePath("letter.pdf"), Whole));
+    ASSERT_TRUE(sources::ReadDocumentText(FixturePath("letter.pdf"), Whole));
     std::vector<std::string> Pieces;
-    const TDocumentRead Read =
-        ReadDocumentChunks(FixturePath("letter.pdf"), [&](std::string_view P) {
+    const sources::TDocumentRead Read =
+        sources::ReadDocumentChunks(FixturePath("letter.pdf"), [&](std::string_view P) {
             Pieces.emplace_back(P);
             return true;
         });
@@ -144,8 +146,8 @@ TEST_F(ThroughTheReader, ChunksComeInPiecesThatJoinIntoTheWholeText) {
 
     // A caller that has seen enough stops the read; the filter is released all the same.
     int Calls = 0;
-    const TDocumentRead Stopped = ReadDocumentChunks(FixturePath("letter.pdf"),
-                                                     [&](std::string_view) { return ++Calls < 1; });
+    const sources::TDocumentRead Stopped = sources::ReadDocumentChunks(
+        FixturePath("letter.pdf"), [&](std::string_view) { return ++Calls < 1; });
     EXPECT_FALSE(Stopped.Ok);
     EXPECT_EQ(Calls, 1);
 }
@@ -154,7 +156,7 @@ TEST_F(ThroughTheReader, AFifoIsRefusedBeforeAnyPluginOpensIt) {
     const fs::path Fifo = Folder / "fifo.pdf";
     ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
     auto Read = std::async(std::launch::async, [&] {
-        return ReadDocumentChunks(Fifo.string(), [](std::string_view) { return true; });
+        return sources::ReadDocumentChunks(Fifo.string(), [](std::string_view) { return true; });
     });
     if (Read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         // Unblock the reader so that the test can end.
@@ -162,7 +164,7 @@ TEST_F(ThroughTheReader, AFifoIsRefusedBeforeAnyPluginOpensIt) {
         close(Writer);
         FAIL() << "the reader waited on the FIFO";
     }
-    const TDocumentRead Result = Read.get();
+    const sources::TDocumentRead Result = Read.get();
     EXPECT_FALSE(Result.Ok);
     EXPECT_EQ(Result.Detail, "not a regular file");
 }
@@ -175,11 +177,11 @@ TEST(ThroughTheReaderFailures, DamagedAndLockedDocumentsFailTheRead) {
     fs::copy_file(FixturePath("locked.pdf"), Folder / "locked.pdf");
     for (const char* Name : {"empty.docx", "noise.xls", "locked.pdf"}) {
         std::string Text = "untouched";
-        EXPECT_FALSE(ReadDocumentText((Folder / Name).string(), Text)) << Name;
+        EXPECT_FALSE(sources::ReadDocumentText((Folder / Name).string(), Text)) << Name;
     }
     // The chunked form says why.
-    const TDocumentRead Locked =
-        ReadDocumentChunks((Folder / "locked.pdf").string(), [](std::string_view) { return true; });
+    const sources::TDocumentRead Locked = sources::ReadDocumentChunks(
+        (Folder / "locked.pdf").string(), [](std::string_view) { return true; });
     EXPECT_FALSE(Locked.Ok);
     EXPECT_NE(Locked.Detail.find("password"), std::string::npos) << Locked.Detail;
 }

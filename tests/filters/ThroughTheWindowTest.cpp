@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class ThroughTheWindow : public test::WindowFixture {
@@ -27,13 +27,13 @@ protected:
         WindowFixture::SetUp();
         // The build's application folder: its registry/ and filters/ as shipped.
         platform::SetSystemFolder(filters::test::AppDir());
-        SetIs64BitOSAnswerForTesting([] { return false; });
+        sources::SetIs64BitOSAnswerForTesting([] { return false; });
         OpenWindow();
     }
     void TearDown() override {
         WaitIdle();
         WindowFixture::TearDown();
-        SetIs64BitOSAnswerForTesting({});
+        sources::SetIs64BitOSAnswerForTesting({});
         platform::SetSystemFolder("");
     }
     bool WaitIdle() {
@@ -121,4 +121,4 @@ TEST_F(ThroughTheWindow, AFifoNamedLikeADocumentEndsInTheParseErrorBoxNotInAHang
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <string>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class BackgroundWorkTest : public OpenFileFixture {
@@ -139,4 +139,4 @@ TEST_F(BackgroundWorkTest, AnEditCancelsABackgroundExtractAndStopKeepsTheSource)
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

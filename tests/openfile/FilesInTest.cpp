@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class FilesInTest : public OpenFileFixture {
@@ -140,7 +140,7 @@ protected:
         OldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", Runtime.Path().c_str());
         // This process is the running copy: it holds the lock and listens.
-        ASSERT_EQ(AcquireInstanceLock("Harvix"), TInstanceLock::Acquired);
+        ASSERT_EQ(platform::AcquireInstanceLock("Harvix"), platform::TInstanceLock::Acquired);
         ASSERT_TRUE(W().ListenForFiles(FileHandOverSocket()));
     }
     void TearDown() override {
@@ -153,7 +153,7 @@ protected:
         auto Environment = QProcessEnvironment::systemEnvironment();
         Environment.insert("XDG_RUNTIME_DIR", test::QtPath(Runtime));
         Environment.insert("QT_QPA_PLATFORM", "offscreen");
-        Environment.insert(QString::fromLatin1(MessageLogVariable),
+        Environment.insert(QString::fromLatin1(platform::MessageLogVariable),
                            test::QtPath(Runtime, "boxes.log"));
         Second.setProcessEnvironment(Environment);
         Second.setWorkingDirectory(QString::fromStdString(Files.Path().string()));
@@ -208,4 +208,4 @@ TEST_F(HandOverTest, GarbageOnTheSocketOpensNothing) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

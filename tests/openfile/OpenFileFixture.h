@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace harvix {
+namespace harvix::shell {
 
 inline constexpr const char* FilterHive =
     "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.pdf\\PersistentHandler]\n@=\"{H}\"\n"
@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         WaitIdle();
         WindowFixture::TearDown();
-        SetIs64BitOSAnswerForTesting({});
+        sources::SetIs64BitOSAnswerForTesting({});
         platform::SetSystemFolder("");
         unsetenv("HARVIX_FAKE_FILTER");
     }
@@ -98,4 +98,4 @@ protected:
     }
 };
 
-} // namespace harvix
+} // namespace harvix::shell

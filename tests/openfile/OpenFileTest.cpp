@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 using OpenFileTest = OpenFileFixture;
@@ -55,7 +55,7 @@ TEST_F(OpenFileTest, MissingFileTellsTheUserOnlyWhenChosen) {
 }
 
 TEST_F(OpenFileTest, OfficeXOnA64BitSystemIsRefusedCaseSensitively) {
-    SetIs64BitOSAnswerForTesting([] { return true; });
+    sources::SetIs64BitOSAnswerForTesting([] { return true; });
     FillWindow();
     const QString Docx = File("letter.docx", "PK");
     W().OpenInputFile(Docx, true);
@@ -73,7 +73,7 @@ TEST_F(OpenFileTest, OfficeXOnA64BitSystemIsRefusedCaseSensitively) {
 }
 
 TEST_F(OpenFileTest, OfficeXOnA32BitSystemGoesToTheReader) {
-    SetIs64BitOSAnswerForTesting([] { return false; });
+    sources::SetIs64BitOSAnswerForTesting([] { return false; });
     W().OpenInputFile(File("letter.docx", "PK"), false);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Boxes.empty());
@@ -81,7 +81,8 @@ TEST_F(OpenFileTest, OfficeXOnA32BitSystemGoesToTheReader) {
 }
 
 TEST_F(OpenFileTest, FailingSystemQueryAbandonsTheOpening) {
-    SetIs64BitOSAnswerForTesting([]() -> bool { throw std::runtime_error("Bad process handle"); });
+    sources::SetIs64BitOSAnswerForTesting(
+        []() -> bool { throw std::runtime_error("Bad process handle"); });
     FillWindow();
     DialogAnswer = File("letter.docx", "PK");
     W().ToolButton2->click();
@@ -254,11 +255,12 @@ TEST_F(OpenFileTest, ParseErrorAndCompletionInEitherOrderEndAlike) {
         SCOPED_TRACE(MessageFirst ? "message first" : "completion first");
         Boxes.clear();
         W().Memo1->setPlainText("stale");
-        DocumentStream = std::make_unique<TMemoryStream>();
+        DocumentStream = std::make_unique<sources::TMemoryStream>();
         W().BeginBusy();
         W().StatusBar1->SetPanelText(0, TxtReading);
         const auto Message = [&] {
-            QCoreApplication::postEvent(&W(), new TWindowMessageEvent(WM_FILTER_ERROR));
+            QCoreApplication::postEvent(
+                &W(), new platform::TWindowMessageEvent(platform::WM_FILTER_ERROR));
             QCoreApplication::sendPostedEvents(&W());
         };
         if (MessageFirst)
@@ -283,4 +285,4 @@ TEST_F(OpenFileTest, DocumentTextWithCarriageReturnsAndNul) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace harvix {
+namespace harvix::platform {
 namespace {
 
 TEST(Guid, ParsesTheRegistryTextForm) {
-    com::GUID Guid{};
-    ASSERT_TRUE(com::GuidFromString("{89BCB740-6119-101A-BCB7-00DD010655AF}", Guid));
-    EXPECT_EQ(Guid, com::IID_IFilter);
-    ASSERT_TRUE(com::GuidFromString("{89bcb740-6119-101a-bcb7-00dd010655af}", Guid));
-    EXPECT_EQ(Guid, com::IID_IFilter);
+    platform::GUID Guid{};
+    ASSERT_TRUE(platform::GuidFromString("{89BCB740-6119-101A-BCB7-00DD010655AF}", Guid));
+    EXPECT_EQ(Guid, platform::IID_IFilter);
+    ASSERT_TRUE(platform::GuidFromString("{89bcb740-6119-101a-bcb7-00dd010655af}", Guid));
+    EXPECT_EQ(Guid, platform::IID_IFilter);
 }
 
 TEST(Guid, RejectsOtherForms) {
@@ -26,27 +26,29 @@ TEST(Guid, RejectsOtherForms) {
          {"", "{}", "89BCB740-6119-101A-BCB7-00DD010655AF", "{89BCB740-6119-101A-BCB7-00DD010655A}",
           "{89BCB740-6119-101A-BCB7-00DD010655AFF}", "{89BCB740+6119-101A-BCB7-00DD010655AF}",
           "{89BCB74G-6119-101A-BCB7-00DD010655AF}", "(89BCB740-6119-101A-BCB7-00DD010655AF)"}) {
-        com::GUID Guid = com::IID_IUnknown;
-        EXPECT_FALSE(com::GuidFromString(Text, Guid)) << Text;
-        EXPECT_EQ(Guid, com::IID_IUnknown) << Text;
+        platform::GUID Guid = platform::IID_IUnknown;
+        EXPECT_FALSE(platform::GuidFromString(Text, Guid)) << Text;
+        EXPECT_EQ(Guid, platform::IID_IUnknown) << Text;
     }
 }
 
 TEST(Apartment, CountsPerThread) {
-    EXPECT_EQ(com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED), com::S_OK);
-    EXPECT_EQ(com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED), com::S_FALSE);
+    EXPECT_EQ(platform::CoInitializeEx(nullptr, platform::COINIT_APARTMENTTHREADED),
+              platform::S_OK);
+    EXPECT_EQ(platform::CoInitializeEx(nullptr, platform::COINIT_APARTMENTTHREADED),
+              platform::S_FALSE);
     int OtherDepth = -1;
     std::thread([&] {
-        OtherDepth = com::ApartmentDepth();
-        com::CoUninitialize(); // unbalanced: ignored
-        OtherDepth += com::ApartmentDepth();
+        OtherDepth = platform::ApartmentDepth();
+        platform::CoUninitialize(); // unbalanced: ignored
+        OtherDepth += platform::ApartmentDepth();
     }).join();
     EXPECT_EQ(OtherDepth, 0);
-    EXPECT_EQ(com::ApartmentDepth(), 2);
-    com::CoUninitialize();
-    com::CoUninitialize();
-    com::CoUninitialize();
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 2);
+    platform::CoUninitialize();
+    platform::CoUninitialize();
+    platform::CoUninitialize();
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 TEST(SystemFolder, IsTheExecutablesFolderUnlessSet) {
@@ -79,4 +81,4 @@ TEST(Module, MissingModuleAndExport) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::platform

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace harvix {
+namespace harvix::platform {
 namespace {
 
 class MessageBoxTest : public ::testing::Test {
@@ -118,4 +118,4 @@ TEST(MessageBoxLog, DetailsFollowOnTheSameLine) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::platform

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::platform {
 namespace {
 
 struct TReadCase {
@@ -224,4 +224,4 @@ TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::platform

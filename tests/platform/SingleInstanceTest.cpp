@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::platform {
 namespace {
 
 class SingleInstanceTest : public ::testing::Test {
@@ -77,4 +77,4 @@ TEST_F(SingleInstanceTest, UnusableRuntimeFolderFallsBackToAPrivateOne) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::platform

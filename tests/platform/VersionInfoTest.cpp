@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace harvix {
+namespace harvix::platform {
 namespace {
 
 using TEntries = std::vector<std::pair<std::string, std::string>>;
@@ -116,4 +116,4 @@ TEST_F(VersionFileTest, FilesWithoutABlockGiveSizeZero) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::platform

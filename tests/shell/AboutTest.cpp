@@ -11,7 +11,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 using TEntries = std::vector<std::pair<std::string, std::string>>;
@@ -33,14 +33,15 @@ protected:
         QFile::remove(Path);
         EXPECT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), Path));
         std::string Command =
-            std::string(HARVIX_OBJCOPY) + " --remove-section " + VersionSectionName;
+            std::string(HARVIX_OBJCOPY) + " --remove-section " + platform::VersionSectionName;
         if (Entries) {
-            const auto Block = BuildVersionBlock(*Entries);
+            const auto Block = platform::BuildVersionBlock(*Entries);
             const std::string BlockPath = (Path + ".block").toStdString();
             std::ofstream(BlockPath, std::ios::binary | std::ios::trunc)
                 .write(reinterpret_cast<const char*>(Block.data()),
                        static_cast<std::streamsize>(Block.size()));
-            Command += std::string(" --add-section ") + VersionSectionName + "=" + BlockPath;
+            Command +=
+                std::string(" --add-section ") + platform::VersionSectionName + "=" + BlockPath;
         }
         Command.append(" ").append(Path.toStdString()); // " " + string: false -Wrestrict, GCC 12
         EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
@@ -98,7 +99,7 @@ struct TVersionCase {
 };
 
 TEST_F(AboutTest, VersionFromTheFirstTranslationOnly) {
-    const std::string Us = TranslationValue({{0x0409, 1252}});
+    const std::string Us = platform::TranslationValue({{0x0409, 1252}});
     const TVersionCase Cases[] = {
         {"Normal",
          TEntries{{"VarFileInfo\\Translation", Us},
@@ -107,15 +108,16 @@ TEST_F(AboutTest, VersionFromTheFirstTranslationOnly) {
         {"NoVersionBlock", std::nullopt, ""},
         {"NoTranslation", TEntries{{"StringFileInfo\\040904E4\\FileVersion", Zero("1.0")}}, ""},
         {"MissingStringTable",
-         TEntries{{"VarFileInfo\\Translation", TranslationValue({{0x0409, 1200}})},
+         TEntries{{"VarFileInfo\\Translation", platform::TranslationValue({{0x0409, 1200}})},
                   {"StringFileInfo\\040904E4\\FileVersion", Zero("1.0")}},
          ""},
         {"CodePage65001GivesFDE9",
-         TEntries{{"VarFileInfo\\Translation", TranslationValue({{0x0407, 65001}})},
+         TEntries{{"VarFileInfo\\Translation", platform::TranslationValue({{0x0407, 65001}})},
                   {"StringFileInfo\\0407FDE9\\FileVersion", Zero("2.0")}},
          "2.0"},
         {"SecondTranslationIgnored",
-         TEntries{{"VarFileInfo\\Translation", TranslationValue({{0x0409, 1200}, {0x0409, 1252}})},
+         TEntries{{"VarFileInfo\\Translation",
+                   platform::TranslationValue({{0x0409, 1200}, {0x0409, 1252}})},
                   {"StringFileInfo\\040904E4\\FileVersion", Zero("3.0")}},
          ""},
         {"NoFileVersionString",
@@ -143,7 +145,7 @@ TEST_F(AboutTest, VersionIsReadAfreshAtEveryShowAndEveryPlaceholderReplaced) {
     const QString Saved = AboutText;
     AboutText = QStringLiteral("[version] and [version]");
     const auto Entries = [](const char* Version) {
-        return TEntries{{"VarFileInfo\\Translation", TranslationValue({{0x0409, 1252}})},
+        return TEntries{{"VarFileInfo\\Translation", platform::TranslationValue({{0x0409, 1252}})},
                         {"StringFileInfo\\040904E4\\FileVersion", Zero(Version)}};
     };
     const auto First = Entries("1.0");
@@ -177,4 +179,4 @@ TEST_F(AboutTest, BoxIsCentredOnTheMainWindow) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class TFailingObject final : public QObject {
@@ -37,15 +37,15 @@ TEST(ApplicationTest, EscapedFailureIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(Target.Handled, 2);
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Caption, "Harvix");
-    EXPECT_EQ(Boxes[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Icon, platform::TMessageIcon::Error);
     EXPECT_EQ(Boxes[0].Text, "Handler failed.");
     EXPECT_EQ(QCoreApplication::applicationName(), "Harvix");
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell
 
 // This suite runs in the application object itself.
 std::unique_ptr<QApplication> harvix::test::MakeTestApplication(int& Argc, char** Argv) {
-    return std::make_unique<harvix::THarvixApplication>(Argc, Argv);
+    return std::make_unique<harvix::shell::THarvixApplication>(Argc, Argv);
 }

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QTest>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class ClipboardTest : public test::WindowFixture {
@@ -117,4 +117,4 @@ TEST_F(ClipboardTest, ClosedWindowLeavesTheClipboardToTheNextOneUnderSanitizer) 
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

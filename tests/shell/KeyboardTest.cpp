@@ -10,7 +10,7 @@
 #include <atomic>
 #include <functional>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 constexpr const char* List = "a@example.com\nb@example.com";
@@ -150,10 +150,10 @@ TEST_F(KeyboardTest, CtrlQClosesTheWindow) {
 }
 
 // Runs until it is asked to stop; the flag outlives the worker, which frees itself.
-class TWaitingWorker final : public TWorkerThread {
+class TWaitingWorker final : public sources::TWorkerThread {
 public:
     explicit TWaitingWorker(std::atomic<bool>& SawStop)
-        : TWorkerThread(nullptr, WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
+        : sources::TWorkerThread(nullptr, platform::WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
 
 protected:
     void Execute() override {
@@ -217,4 +217,4 @@ TEST_F(KeyboardTest, TabWalksTheWindowInTheOrderOfTheWork) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

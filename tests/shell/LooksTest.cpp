@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 QPalette DarkPalette() {
@@ -134,4 +134,4 @@ TEST_F(LooksTest, HelpPageListsEveryShortcut) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

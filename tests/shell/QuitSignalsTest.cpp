@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <csignal>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class QuitSignalsTest : public test::WindowFixture {};
@@ -33,4 +33,4 @@ TEST_F(QuitSignalsTest, KillDuringAModalBoxClosesTheBoxAndTheWindow) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

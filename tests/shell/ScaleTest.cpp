@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QTest>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 // Where along the way from the background to the ink a colour lies: 0 background, 1 ink.
@@ -83,7 +83,7 @@ TEST_F(ScaleTest, AboutPictureIsDrawnForTheDevicePixels) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell
 
 // The scale factor is read when the application starts.
 std::unique_ptr<QApplication> harvix::test::MakeTestApplication(int& Argc, char** Argv) {

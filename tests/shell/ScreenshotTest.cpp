@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <iostream>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class ScreenshotTest : public test::WindowFixture {};
@@ -68,4 +68,4 @@ TEST_F(ScreenshotTest, DisabledButtonsKeepTheirColouredGlyph) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

@@ -26,7 +26,7 @@ protected:
         Environment = QProcessEnvironment::systemEnvironment();
         Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QtPath(Runtime));
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        Environment.insert(QString::fromLatin1(harvix::MessageLogVariable), LogPath());
+        Environment.insert(QString::fromLatin1(harvix::platform::MessageLogVariable), LogPath());
     }
 
     QString LogPath() const { return QtPath(Runtime, QStringLiteral("boxes.log")); }

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class SettingsTest : public test::WindowFixture {
@@ -126,7 +126,7 @@ TEST_F(SettingsTest, UnwritableFileIsReportedAndShutdownGoesOn) {
     CloseWindow();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Harvix");
-    EXPECT_EQ(Boxes[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Icon, platform::TMessageIcon::Error);
     EXPECT_EQ(Boxes[0].Text, "Unable to write to " + IniPath() + ".");
 
     // The window left the clipboard all the same.
@@ -150,4 +150,4 @@ TEST_F(SettingsTest, ReadOnlyApplicationFolderIsReported) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <functional>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class SourceViewTest : public test::WindowFixture {
@@ -101,4 +101,4 @@ TEST_F(SourceViewTest, FirstShowActionsRunOnce) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

@@ -53,7 +53,8 @@ public:
         Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
         Environment.insert(QStringLiteral("HOME"), Home());
         Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home() + QStringLiteral("/config"));
-        Environment.insert(QString::fromLatin1(MessageLogVariable), Runtime() + "/boxes.log");
+        Environment.insert(QString::fromLatin1(platform::MessageLogVariable),
+                           Runtime() + "/boxes.log");
     }
 
     QString AppFolder() const { return QtPath(Root, QStringLiteral("harvix")); }

@@ -18,7 +18,7 @@
 #include <QUrl>
 #include <atomic>
 
-namespace harvix {
+namespace harvix::shell {
 namespace {
 
 class WindowTest : public test::WindowFixture {
@@ -366,10 +366,10 @@ TEST_F(WindowTest, HelpOpensTheLocalHelpPage) {
 }
 
 // Runs until it is asked to stop; the flag outlives the worker, which frees itself.
-class TWaitingWorker final : public TWorkerThread {
+class TWaitingWorker final : public sources::TWorkerThread {
 public:
     explicit TWaitingWorker(std::atomic<bool>& SawStop)
-        : TWorkerThread(nullptr, WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
+        : sources::TWorkerThread(nullptr, platform::WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
 
 protected:
     void Execute() override {
@@ -418,16 +418,18 @@ TEST_F(WindowTest, AboutShowsTheBoxModally) {
 
 TEST_F(WindowTest, PostedWindowMessagesReachTheirHandlers) {
     const std::pair<int, const char*> Messages[] = {
-        {WM_DOWNLOAD_ERROR, "An error occured while trying to access the webpage, please check "
-                            "the address and internet connection."},
-        {WM_SSL_MISSING,
+        {platform::WM_DOWNLOAD_ERROR,
+         "An error occured while trying to access the webpage, please check "
+         "the address and internet connection."},
+        {platform::WM_SSL_MISSING,
          "SSL libraries are missing! Please install the libraries before loading SSL pages."},
-        {WM_FILTER_ERROR, "An error has occured while parsing the file, please make sure the "
-                          "correct IFilters are installed!"},
+        {platform::WM_FILTER_ERROR,
+         "An error has occured while parsing the file, please make sure the "
+         "correct IFilters are installed!"},
     };
     for (const auto& [Message, Text] : Messages) {
         Boxes.clear();
-        PostWindowMessage(TWindowHandle(&W()), Message);
+        platform::PostWindowMessage(platform::TWindowHandle(&W()), Message);
         QApplication::processEvents();
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Caption, "Error");
@@ -435,7 +437,7 @@ TEST_F(WindowTest, PostedWindowMessagesReachTheirHandlers) {
     }
     // A value no handler knows is ignored.
     Boxes.clear();
-    PostWindowMessage(TWindowHandle(&W()), WM_USER + 99);
+    platform::PostWindowMessage(platform::TWindowHandle(&W()), platform::WM_USER + 99);
     QApplication::processEvents();
     EXPECT_TRUE(Boxes.empty());
 }
@@ -444,7 +446,7 @@ TEST_F(WindowTest, UncaughtFailureGoesToTheApplicationBox) {
     RunGuarded([] { throw std::runtime_error("Disk on fire"); });
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Harvix");
-    EXPECT_EQ(Boxes[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Icon, platform::TMessageIcon::Error);
     EXPECT_EQ(Boxes[0].Text, "Disk on fire.");
     // The window goes on.
     Extract(QStringLiteral("ok@example.com"));
@@ -500,7 +502,7 @@ TEST_F(SaveTest, UnwritableTargetShowsCreateErrorAndCancelDoesNothing) {
     W().ToolButton6->click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Error");
-    EXPECT_EQ(Boxes[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Icon, platform::TMessageIcon::Error);
     EXPECT_EQ(Boxes[0].Text, "Error creating file!");
 
     // A folder in place of the file.
@@ -518,4 +520,4 @@ TEST_F(SaveTest, UnwritableTargetShowsCreateErrorAndCancelDoesNothing) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::shell

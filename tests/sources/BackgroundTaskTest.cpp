@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 // Stands in for the window: records the task events posted to it.
@@ -115,4 +115,4 @@ TEST(BackgroundTaskTest, PlainFilesLoadDecodedOrFail) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 class DocumentCliTest : public testing::Test {
@@ -93,4 +93,4 @@ TEST_F(DocumentCliTest, UpperCaseExtensionIsReadAsPlainText) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

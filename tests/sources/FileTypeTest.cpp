@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 std::string Fixture(const std::string& Name) {
@@ -51,4 +51,4 @@ TEST(DetectFileType, NameWhenTheContentAgreesContentOtherwise) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace harvix {
+namespace harvix::sources {
 
 inline constexpr const char* HandlerId = "{11111111-0000-0000-0000-000000000001}";
 inline constexpr const char* FilterId = "{22222222-0000-0000-0000-0000000000AB}";
@@ -83,4 +83,4 @@ private:
     void* FHandle;
 };
 
-} // namespace harvix
+} // namespace harvix::sources

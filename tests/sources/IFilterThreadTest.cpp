@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 using test::TMessageSink;
@@ -91,7 +91,7 @@ TEST_F(IFilterThreadTest, FailurePostsFilterErrorWithItsCauseAndStillDeletes) {
         const TOutcome Outcome = Run(Document, true);
         EXPECT_TRUE(Outcome.ReaderFreed);
         EXPECT_EQ(Outcome.Text, "");
-        EXPECT_EQ(Outcome.Messages, std::vector<int>{WM_FILTER_ERROR}) << Case.Script;
+        EXPECT_EQ(Outcome.Messages, std::vector<int>{platform::WM_FILTER_ERROR}) << Case.Script;
         EXPECT_EQ(Outcome.Details, std::vector<QString>{Case.Cause}) << Case.Script;
         EXPECT_FALSE(std::filesystem::exists(Document));
     }
@@ -122,7 +122,7 @@ TEST(WorkerThread, FailingBodyStillCompletesReportsAndFreesItself) {
     TMessageSink Window;
     class TThrowing final : public TWorkerThread {
     public:
-        explicit TThrowing(QObject* Window) : TWorkerThread(Window, WM_FILTER_ERROR) {}
+        explicit TThrowing(QObject* Window) : TWorkerThread(Window, platform::WM_FILTER_ERROR) {}
 
     protected:
         void Execute() override { throw std::runtime_error("body failed"); }
@@ -142,9 +142,9 @@ TEST(WorkerThread, FailingBodyStillCompletesReportsAndFreesItself) {
     EXPECT_TRUE(Completed);
     EXPECT_TRUE(Watch.isNull());
     QCoreApplication::sendPostedEvents(&Window);
-    EXPECT_EQ(Window.Messages, std::vector<int>{WM_FILTER_ERROR});
+    EXPECT_EQ(Window.Messages, std::vector<int>{platform::WM_FILTER_ERROR});
     EXPECT_EQ(Window.Details, std::vector<QString>{QStringLiteral("body failed")});
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 struct TDecodeCase {
@@ -184,4 +184,4 @@ TEST(OSInfo, A64BitProcessIsNeverAGuest) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

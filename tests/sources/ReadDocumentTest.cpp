@@ -8,7 +8,7 @@
 #include <new>
 #include <optional>
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 class ReadDocumentTest : public FilterFixture {
@@ -26,7 +26,7 @@ protected:
         TMemoryStream Stream;
         const bool Done = ReadDocument(DocumentPath("report.pdf"), Stream).Ok;
         EXPECT_EQ(Probe.LiveReferences(), 0) << "a reference was not released: " << Script;
-        EXPECT_EQ(com::ApartmentDepth(), 0) << "COM left initialised: " << Script;
+        EXPECT_EQ(platform::ApartmentDepth(), 0) << "COM left initialised: " << Script;
         EXPECT_EQ(Probe.Log().find("GetText count"), std::string::npos) << Probe.Log();
         if (!Done) {
             EXPECT_EQ(Stream.Size(), 0u);
@@ -116,7 +116,7 @@ TEST_F(ReadDocumentTest, FailedWriteIsAFailure) {
     const TDocumentRead Read = ReadDocument(DocumentPath("report.pdf"), Stream);
     EXPECT_FALSE(Read.Ok);
     EXPECT_EQ(Read.Detail, "the text cannot be stored: out of memory");
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 // Every way a read fails says why: the window shows it under its error text.
@@ -140,7 +140,7 @@ TEST_F(ReadDocumentTest, AFailedReadSaysWhy) {
         EXPECT_EQ(Read.Detail, Case.Cause) << Case.Script;
         EXPECT_EQ(Stream.Size(), 0u) << Case.Script;
         EXPECT_EQ(Probe.LiveReferences(), 0) << Case.Script;
-        EXPECT_EQ(com::ApartmentDepth(), 0) << Case.Script;
+        EXPECT_EQ(platform::ApartmentDepth(), 0) << Case.Script;
     }
     TMemoryStream Stream;
     EXPECT_EQ(ReadDocument(DocumentPath("report.xls"), Stream).Detail,
@@ -215,7 +215,7 @@ TEST_F(FilterFixture, MissingClassObjectExportFailsAndStillUnloads) {
     TMemoryStream Stream;
     EXPECT_FALSE(ReadDocument(DocumentPath("report.pdf"), Stream).Ok);
     EXPECT_FALSE(IsLoaded(Path));
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 // --- Resolution chain --------------------------------------------------------------------
@@ -322,7 +322,7 @@ TEST_F(FilterFixture, NonStringValueOnTheChainFailsTheRead) {
     EXPECT_EQ(Read.Detail.rfind("the registry entry of the document filter is damaged: ", 0), 0u)
         << Read.Detail;
     EXPECT_NE(Read.Detail.find("Invalid data type"), std::string::npos) << Read.Detail;
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 TEST_F(FilterFixture, MalformedFilterClassIdFailsTheRead) {
@@ -334,7 +334,7 @@ TEST_F(FilterFixture, MalformedFilterClassIdFailsTheRead) {
     TMemoryStream Stream;
     EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream).Ok);
     EXPECT_FALSE(IsLoaded(Path)); // the unload decision still ran
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 TEST_F(FilterFixture, UnloadableModuleFails) {
@@ -342,13 +342,13 @@ TEST_F(FilterFixture, UnloadableModuleFails) {
               Server("%SystemRoot%/registry/test.reg"));
     TMemoryStream Stream;
     EXPECT_FALSE(ReadDocument(DocumentPath("a.pdf"), Stream).Ok);
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources
 
-namespace harvix {
+namespace harvix::sources {
 namespace {
 
 TEST_F(FilterFixture, APluginCutShortIsADocumentErrorNotACrash) {
@@ -363,7 +363,7 @@ TEST_F(FilterFixture, APluginCutShortIsADocumentErrorNotACrash) {
         ReadDocumentChunks(DocumentPath("b.pdf"), [](std::string_view) { return true; });
     EXPECT_FALSE(Read.Ok);
     EXPECT_NE(Read.Detail.find("cannot be loaded"), std::string::npos) << Read.Detail;
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 TEST_F(FilterFixture, APluginWhoseSegmentsAllLieInTheFileStillLoads) {
@@ -404,7 +404,7 @@ TEST_F(ReadDocumentTest, ACallerThatStopsEndsTheReadWithEveryReferenceReleased) 
     EXPECT_FALSE(Read.Ok);
     EXPECT_EQ(Pieces, (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(Probe.LiveReferences(), 0);
-    EXPECT_EQ(com::ApartmentDepth(), 0);
+    EXPECT_EQ(platform::ApartmentDepth(), 0);
 }
 
 TEST_F(ReadDocumentTest, NonRegularFilesAreRefusedBeforeTheFilterIsLoaded) {
@@ -432,4 +432,4 @@ TEST_F(ReadDocumentTest, TheNameReachesTheFilterAsItsBytes) {
 }
 
 } // namespace
-} // namespace harvix
+} // namespace harvix::sources

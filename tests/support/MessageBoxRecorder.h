@@ -9,12 +9,13 @@
 
 namespace harvix::test {
 
-class TMessageBoxRecorder : public std::vector<TMessageBoxRecord> {
+class TMessageBoxRecorder : public std::vector<platform::TMessageBoxRecord> {
 public:
     TMessageBoxRecorder() {
-        SetMessageBoxInterceptor([this](const TMessageBoxRecord& Box) { push_back(Box); });
+        platform::SetMessageBoxInterceptor(
+            [this](const platform::TMessageBoxRecord& Box) { push_back(Box); });
     }
-    ~TMessageBoxRecorder() { SetMessageBoxInterceptor({}); }
+    ~TMessageBoxRecorder() { platform::SetMessageBoxInterceptor({}); }
     TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
     TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 };

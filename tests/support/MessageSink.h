@@ -15,9 +15,9 @@ public:
     std::vector<int> Messages;
     std::vector<QString> Details; // one for each message, empty when it carried none
     bool event(QEvent* Event) override {
-        if (const int Message = TWindowMessageEvent::MessageOf(Event)) {
+        if (const int Message = platform::TWindowMessageEvent::MessageOf(Event)) {
             Messages.push_back(Message);
-            Details.push_back(TWindowMessageEvent::DetailOf(Event));
+            Details.push_back(platform::TWindowMessageEvent::DetailOf(Event));
             return true;
         }
         return QObject::event(Event);

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-using namespace harvix::com;
+using namespace harvix::platform;
 
 namespace {
 

@@ -30,7 +30,7 @@
 namespace harvix::test {
 
 struct TDialogCall {
-    TFileDialog::TKind Kind;
+    shell::TFileDialog::TKind Kind;
     QString Filter;
     QString DefaultExt;
     QString InitialDir;
@@ -40,14 +40,14 @@ class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(AppFolder.Path().empty());
-        SetApplicationFolder(test::QtPath(AppFolder));
-        SetUrlOpenerInterceptor([this](const QString& Url) { Urls << Url; });
-        SetBeepSwitchSeam({[this] { return Beep; },
-                           [this](bool On) {
-                               Beep = On;
-                               BeepCalls.push_back(On);
-                           }});
-        SetFileDialogAnswer([this](const TFileDialog& Dialog) {
+        shell::SetApplicationFolder(test::QtPath(AppFolder));
+        platform::SetUrlOpenerInterceptor([this](const QString& Url) { Urls << Url; });
+        platform::SetBeepSwitchSeam({[this] { return Beep; },
+                                     [this](bool On) {
+                                         Beep = On;
+                                         BeepCalls.push_back(On);
+                                     }});
+        shell::SetFileDialogAnswer([this](const shell::TFileDialog& Dialog) {
             Dialogs.push_back({Dialog.Kind(), Dialog.Filter, Dialog.DefaultExt, Dialog.InitialDir});
             return DialogAnswer;
         });
@@ -57,25 +57,25 @@ protected:
 
     void TearDown() override {
         CloseWindow();
-        SetFileDialogAnswer({});
-        SetBeepSwitchSeam({});
-        SetUrlOpenerInterceptor({});
-        SetApplicationFolder(QString());
-        SetExecutablePath(QString());
+        shell::SetFileDialogAnswer({});
+        platform::SetBeepSwitchSeam({});
+        platform::SetUrlOpenerInterceptor({});
+        shell::SetApplicationFolder(QString());
+        shell::SetExecutablePath(QString());
     }
 
     // Creates the window as start-up does: main window, then the about box.
     void OpenWindow() {
-        Window = std::make_unique<TForm1>();
-        Aboutform = new TAboutform(Window.get());
+        Window = std::make_unique<shell::TForm1>();
+        shell::Aboutform = new shell::TAboutform(Window.get());
     }
 
     void CloseWindow() {
-        Aboutform = nullptr;
+        shell::Aboutform = nullptr;
         Window.reset();
     }
 
-    TForm1& W() { return *Window; }
+    shell::TForm1& W() { return *Window; }
 
     QString Panel(int Index) { return W().StatusBar1->PanelText(Index); }
 
@@ -90,7 +90,7 @@ protected:
     }
 
     std::vector<QToolButton*> AllButtons() {
-        TForm1& F = W();
+        shell::TForm1& F = W();
         return {F.ToolButton2, F.ToolButton8,  F.ToolButton1,  F.ToolButton3,
                 F.ToolButton9, F.ToolButton11, F.ToolButton10, F.ToolButton12,
                 F.ToolButton4, F.ToolButton6,  F.ToolButton5,  F.ToolButton7};
@@ -101,7 +101,7 @@ protected:
     QString AppFile(const QString& Name) const { return test::QtPath(AppFolder, Name); }
 
     test::TTestFolder AppFolder;
-    std::unique_ptr<TForm1> Window;
+    std::unique_ptr<shell::TForm1> Window;
     test::TMessageBoxRecorder Boxes;
     QStringList Urls;
     bool Beep = true;

@@ -1,6 +1,7 @@
 #include "MailText.h"
 
 #include "AsciiCase.h"
+#include "DocumentMediaTypes.h"
 #include "FileIO.h"
 #include "FilterResults.h"
 #include "KeepLoaded.h"
@@ -293,7 +294,7 @@ void WritePart(Reading& R, GMimeObject* Object, int Depth) {
         std::string Extension = ExtensionOfName(g_mime_part_get_filename(Part));
         Extractor Reader = Extension.empty() ? nullptr : R.How.Readers(Extension);
         if (Reader == nullptr) {
-            Extension = ExtensionOfType(MimeType);
+            Extension = base::DocumentExtensionOfMediaType(MimeType);
             Reader = Extension.empty() ? nullptr : R.How.Readers(Extension);
         }
         if (Reader != nullptr) {
@@ -301,7 +302,7 @@ void WritePart(Reading& R, GMimeObject* Object, int Depth) {
             return;
         }
     }
-    if (MimeType.starts_with("text/") && ExtensionOfType(MimeType).empty())
+    if (MimeType.starts_with("text/") && base::DocumentExtensionOfMediaType(MimeType).empty())
         WriteTextPart(R, Part);
 }
 
@@ -376,29 +377,6 @@ platform::HRESULT ReadStream(GMimeStream* Stream, DocumentText& Text, const Mail
 
 } // namespace
 
-std::string ExtensionOfType(std::string_view MimeType) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> Types = {{
-        {"application/pdf", ".pdf"},
-        {"application/rtf", ".rtf"},
-        {"application/x-rtf", ".rtf"},
-        {"text/rtf", ".rtf"},
-        {"application/msword", ".doc"},
-        {"application/vnd.ms-excel", ".xls"},
-        {"application/vnd.ms-powerpoint", ".ppt"},
-        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", ".docx"},
-        {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ".xlsx"},
-        {"application/vnd.openxmlformats-officedocument.presentationml.presentation", ".pptx"},
-        {"application/vnd.oasis.opendocument.text", ".odt"},
-        {"application/vnd.oasis.opendocument.spreadsheet", ".ods"},
-        {"application/vnd.oasis.opendocument.presentation", ".odp"},
-        {"application/epub+zip", ".epub"},
-        {"message/rfc822", ".eml"},
-    }};
-    for (const auto& [Type, Extension] : Types)
-        if (Type == MimeType)
-            return std::string(Extension);
-    return {};
-}
 
 platform::HRESULT ReadMailFile(const std::string& Path, DocumentText& Text,
                                const MailReading& How) {

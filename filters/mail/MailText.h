@@ -27,7 +27,4 @@ struct MailReading {
 platform::HRESULT ReadMailFile(const std::string& Path, DocumentText& Text, const MailReading& How);
 platform::HRESULT ReadMailBytes(std::string_view Bytes, DocumentText& Text, const MailReading& How);
 
-// The extension of documents of this MIME type ("application/pdf" gives ".pdf"), or empty.
-std::string ExtensionOfType(std::string_view MimeType);
-
 } // namespace harvix::filters

@@ -49,7 +49,7 @@ void CheckSavedName(const std::string& Url, std::string_view MediaType) {
         return;
     const std::string Extension = harvix::sources::ExtractFileExt(Name);
     Check(harvix::sources::IsDocumentExtension(Extension) ||
-          harvix::sources::IsDocumentMediaExtension(Extension));
+          harvix::base::IsDocumentMediaExtension(Extension));
 }
 
 } // namespace

@@ -80,8 +80,8 @@ std::string FileNameFromUrl(std::string_view Url) {
 std::string SavedPageName(std::string_view Url, std::string_view MediaType) {
     std::string Name = FileNameFromUrl(Url);
     std::string Extension = ExtractFileExt(UrlPath(Url));
-    if (!IsDocumentExtension(Extension) && !IsDocumentMediaExtension(Extension))
-        Extension = std::string(DocumentExtensionOfMediaType(MediaType));
+    if (!IsDocumentExtension(Extension) && !base::IsDocumentMediaExtension(Extension))
+        Extension = std::string(base::DocumentExtensionOfMediaType(MediaType));
     if (Extension.empty() || EndsWith(Name, Extension))
         return Name;
     return Shortened(Name + Extension);

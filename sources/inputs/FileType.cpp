@@ -119,7 +119,7 @@ TFileType DetectFileType(std::string_view FileName, std::string_view Head) {
     const bool KnownDocument = Contains(KnownDocumentExtensions, Extension);
     const std::string Mime = ContentMimeType(Head);
 
-    if (const std::string_view Named = DocumentExtensionOfMediaType(Mime); !Named.empty())
+    if (const std::string_view Named = base::DocumentExtensionOfMediaType(Mime); !Named.empty())
         return Document(SameDocument(Extension, Named) ? std::string_view(Extension) : Named);
     if (Contains(OleTypes, Mime))
         return Contains(OleExtensions, Extension) ? Document(Extension) : TFileType{};

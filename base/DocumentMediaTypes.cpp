@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace harvix::sources {
+namespace harvix::base {
 namespace {
 
 struct TDocumentType {
@@ -11,8 +11,8 @@ struct TDocumentType {
     std::string_view Extension;
 };
 
-// Content types that name one document format; shared by downloads and type by content.
-constexpr std::array<TDocumentType, 21> DocumentTypes = {{
+// Content types that name one document format.
+constexpr std::array<TDocumentType, 22> DocumentTypes = {{
     {"application/pdf", ".pdf"},
     {"application/x-pdf", ".pdf"},
     {"application/msword", ".doc"},
@@ -29,6 +29,7 @@ constexpr std::array<TDocumentType, 21> DocumentTypes = {{
     {"application/vnd.oasis.opendocument.spreadsheet-template", ".ots"},
     {"application/vnd.oasis.opendocument.presentation-template", ".otp"},
     {"application/rtf", ".rtf"},
+    {"application/x-rtf", ".rtf"},
     {"text/rtf", ".rtf"},
     {"application/epub+zip", ".epub"},
     {"message/rfc822", ".eml"},
@@ -50,4 +51,4 @@ bool IsDocumentMediaExtension(std::string_view Extension) {
                        [&](const TDocumentType& Type) { return Type.Extension == Extension; });
 }
 
-} // namespace harvix::sources
+} // namespace harvix::base

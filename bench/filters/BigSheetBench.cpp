@@ -4,7 +4,7 @@
 // runs in a child process of its own so that its peak memory is its own. Also times the
 // crafted documents of the hostile-document tests when given their folder. Prints figures;
 // never fails on them.
-#include "ComTypes.h"
+#include "PluginRead.h"
 #include "ReadDocument.h"
 
 #include <chrono>
@@ -22,13 +22,10 @@
 #include <vector>
 #include <zip.h>
 
-using namespace harvix::platform;
+using namespace harvix::bench;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr CLSID OoxmlFilter = {
-    0x8BD3DE3B, 0x319A, 0x42EE, {0x89, 0x63, 0x20, 0x94, 0xBE, 0x5D, 0xDD, 0xC5}};
 
 const std::string Rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const std::string Main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -103,43 +100,6 @@ std::size_t WriteBigWorkbook(const std::string& Path, std::size_t SheetBytes) {
     return Sheet.size();
 }
 
-// Pulls every chunk from the plugin through its COM interfaces; the UTF-16 units read.
-std::size_t PullFromPlugin(const std::string& Path) {
-    void* Module = dlopen((std::string(HARVIX_BENCH_APP_DIR) + "/filters/ooxml_filter.so").c_str(),
-                          RTLD_NOW | RTLD_LOCAL);
-    if (Module == nullptr)
-        return 0;
-    auto GetObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(Module, "DllGetClassObject"));
-    IClassFactory* Factory = nullptr;
-    GetObject(&OoxmlFilter, &IID_IClassFactory, reinterpret_cast<void**>(&Factory));
-    IFilter* Filter = nullptr;
-    Factory->CreateInstance(nullptr, IID_IFilter, reinterpret_cast<void**>(&Filter));
-    IPersistFile* Persist = nullptr;
-    Filter->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&Persist));
-    const std::u16string Wide(Path.begin(), Path.end());
-    Persist->Load(Wide.c_str(), 0);
-    ULONG Flags = 0;
-    std::size_t Units = 0;
-    if (Filter->Init(0, 0, nullptr, &Flags) == S_OK) {
-        std::vector<WCHAR> Buffer(4096);
-        STAT_CHUNK Stat{};
-        while (Filter->GetChunk(&Stat) == S_OK) {
-            for (;;) {
-                ULONG Count = 4096;
-                const HRESULT Result = Filter->GetText(&Count, Buffer.data());
-                if (Result != S_OK && Result != FILTER_S_LAST_TEXT)
-                    break;
-                Units += Count;
-            }
-        }
-    }
-    Persist->Release();
-    Filter->Release();
-    Factory->Release();
-    dlclose(Module);
-    return Units;
-}
-
 struct Outcome {
     double Seconds = 0;
     double CpuSeconds = 0;
@@ -210,8 +170,11 @@ int main(int Argc, char** Argv) {
         [&] { return static_cast<long long>(WriteBigWorkbook(Book, std::size_t{270} << 20)); });
     std::printf(".xlsx of %.1f MB with %.0f MB of sheet XML (written in %.1f s)\n",
                 fs::file_size(Book) / 1e6, Written.Amount / 1e6, Written.Seconds);
-    Print("plugin, chunk by chunk",
-          InChild([&] { return static_cast<long long>(PullFromPlugin(Book)); }), "UTF-16 units");
+    Print("plugin, chunk by chunk", InChild([&] {
+              return static_cast<long long>(
+                  ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Book));
+          }),
+          "UTF-16 units");
     Print("reader, chunked (harvix-extract)", InChild([&] { return ChunkedBytes(Book); }),
           "bytes of UTF-8");
     Print("reader, whole text (the window)", InChild([&] { return WholeTextBytes(Book); }),

@@ -1,8 +1,8 @@
 // Filter plugin speed: a 300-page PDF against pdftotext side by side, and a 10 MB .docx
 // against a bare unzip plus streaming parse of the same XML. Also the peak memory of a read.
 // Prints figures; never fails on them.
-#include "ComTypes.h"
 #include "GeneratedDocuments.h"
+#include "PluginRead.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,53 +21,10 @@
 #include <vector>
 #include <zip.h>
 
-using namespace harvix::platform;
+using namespace harvix::bench;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr CLSID PdfFilter = {
-    0x2CF5F78D, 0xE706, 0x4A08, {0x80, 0xED, 0xE6, 0x3A, 0x10, 0x46, 0x08, 0x5C}};
-constexpr CLSID OoxmlFilter = {
-    0x8BD3DE3B, 0x319A, 0x42EE, {0x89, 0x63, 0x20, 0x94, 0xBE, 0x5D, 0xDD, 0xC5}};
-
-// Reads Path through the plugin as the document reader does; the count of UTF-16 units.
-std::size_t ReadThroughPlugin(const std::string& Plugin, const CLSID& Class,
-                              const std::string& Path) {
-    void* Module = dlopen((std::string(HARVIX_BENCH_APP_DIR) + "/filters/" + Plugin).c_str(),
-                          RTLD_NOW | RTLD_LOCAL);
-    if (Module == nullptr)
-        return 0;
-    auto GetObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(Module, "DllGetClassObject"));
-    IClassFactory* Factory = nullptr;
-    GetObject(&Class, &IID_IClassFactory, reinterpret_cast<void**>(&Factory));
-    IFilter* Filter = nullptr;
-    Factory->CreateInstance(nullptr, IID_IFilter, reinterpret_cast<void**>(&Filter));
-    IPersistFile* Persist = nullptr;
-    Filter->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&Persist));
-    const std::u16string Wide(Path.begin(), Path.end());
-    Persist->Load(Wide.c_str(), 0);
-    ULONG Flags = 0;
-    std::size_t Units = 0;
-    if (Filter->Init(0, 0, nullptr, &Flags) == S_OK) {
-        std::vector<WCHAR> Buffer(4096);
-        STAT_CHUNK Stat{};
-        while (Filter->GetChunk(&Stat) == S_OK) {
-            for (;;) {
-                ULONG Count = 4096;
-                const HRESULT Result = Filter->GetText(&Count, Buffer.data());
-                if (Result != S_OK && Result != FILTER_S_LAST_TEXT)
-                    break;
-                Units += Count;
-            }
-        }
-    }
-    Persist->Release();
-    Filter->Release();
-    Factory->Release();
-    dlclose(Module);
-    return Units;
-}
 
 // Runs a program to its end; the CPU time it used, in milliseconds.
 double RunForCpuMs(const std::vector<std::string>& Arguments) {

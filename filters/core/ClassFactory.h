@@ -40,3 +40,13 @@ platform::HRESULT CanUnloadNow();
 
 // Entry points a plugin exports; everything else stays hidden.
 #define HARVIX_FILTER_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The two entry points of a plugin that serves the filter class ClassId with Extract.
+#define HARVIX_FILTER_PLUGIN(ClassId, Extract)                                                     \
+    HARVIX_FILTER_EXPORT harvix::platform::HRESULT DllGetClassObject(                              \
+        const harvix::platform::CLSID* Asked, const harvix::platform::IID* Iid, void** Object) {   \
+        return harvix::filters::GetClassObject(ClassId, Extract, Asked, Iid, Object);              \
+    }                                                                                              \
+    HARVIX_FILTER_EXPORT harvix::platform::HRESULT DllCanUnloadNow() {                             \
+        return harvix::filters::CanUnloadNow();                                                    \
+    }

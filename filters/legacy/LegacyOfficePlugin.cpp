@@ -7,13 +7,4 @@ constexpr harvix::platform::CLSID LegacyOfficeFilterClassId = {
     0x48B37270, 0xDA59, 0x4097, {0xAD, 0x40, 0xD8, 0x5A, 0x97, 0xD5, 0x60, 0x70}};
 }
 
-HARVIX_FILTER_EXPORT harvix::platform::HRESULT
-DllGetClassObject(const harvix::platform::CLSID* ClassId, const harvix::platform::IID* Iid,
-                  void** Object) {
-    return harvix::filters::GetClassObject(
-        LegacyOfficeFilterClassId, harvix::filters::ExtractLegacyOfficeText, ClassId, Iid, Object);
-}
-
-HARVIX_FILTER_EXPORT harvix::platform::HRESULT DllCanUnloadNow() {
-    return harvix::filters::CanUnloadNow();
-}
+HARVIX_FILTER_PLUGIN(LegacyOfficeFilterClassId, harvix::filters::ExtractLegacyOfficeText)

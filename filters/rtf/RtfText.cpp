@@ -284,6 +284,8 @@ private:
                 continue;
             }
             if (C == '}') {
+                // "{}\\field" is no field: the group that started has already closed.
+                AtGroupStart = false;
                 if (!Pop())
                     return true; // the document's own group has closed
                 continue;
@@ -307,7 +309,8 @@ private:
         Flush();
         Group Closed = std::move(Stack.back());
         Stack.pop_back();
-        if (Closed.IsField && Reading())
+        // A field is read as its surroundings are; the document's own group is never a field.
+        if (Closed.IsField && !Stack.empty() && Reading())
             AppendFieldAddress(Closed.Instruction);
         if (Closed.IsStory)
             Text.EndLine();

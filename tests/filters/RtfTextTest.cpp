@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\\rtf1 Write {\\field{\\*\\fldinst HYPERLINK \"mailto:to@example.org?subject=x\"}"
                 "{\\fldrslt the desk}} now}",
                 "Write the desk to@example.org  now\n"},
+        RtfCase{"a control word after an empty group starts no field",
+                "{\\rtf1 x{}\\field{\\*\\fldinst HYPERLINK \"mailto:a@example.org\"}} y}", "x\n"},
         RtfCase{"other fields give only their result",
                 "{\\rtf1 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}", "Page 3\n"},
         RtfCase{"pictures with binary data are passed over", "{\\rtf1 a{\\pict\\bin6 }}{\\x}}b}",

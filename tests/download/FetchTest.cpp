@@ -4,6 +4,7 @@
 #include "HttpFetch.h"
 #include "LocalServers.h"
 #include "SourcesTestHooks.h"
+#include "TestFolder.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -21,13 +22,6 @@ using test::Compressed;
 using test::TLocalServer;
 using test::TRawServer;
 using namespace std::chrono_literals;
-
-std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream Content;
-    Content << In.rdbuf();
-    return Content.str();
-}
 
 // Short time-outs so that failing cases end quickly.
 TDownloadSettings QuickSettings() {
@@ -492,7 +486,7 @@ TEST_F(DownloadPageTest, SavesUnderTheCleanedNameInAPrivateFolder) {
     ASSERT_EQ(Result.Outcome, TFetchOutcome::Fetched) << Result.Detail;
     const std::filesystem::path Saved(Result.FileName);
     EXPECT_EQ(Saved.filename(), "page.html");
-    EXPECT_EQ(ReadFile(Result.FileName), "<p>mail@example.org</p>");
+    EXPECT_EQ(test::ReadWhole(Result.FileName), "<p>mail@example.org</p>");
 
     const std::filesystem::path Folder(DownloadFolder());
     EXPECT_EQ(Saved.parent_path(), Folder);
@@ -508,7 +502,7 @@ TEST_F(DownloadPageTest, NameAlreadyTakenIsNeverReplaced) {
     ASSERT_EQ(Second.Outcome, TFetchOutcome::Fetched);
     EXPECT_NE(First.FileName, Second.FileName);
     EXPECT_EQ(std::filesystem::path(Second.FileName).filename(), "page.html_a_1");
-    EXPECT_EQ(ReadFile(First.FileName), ReadFile(Second.FileName));
+    EXPECT_EQ(test::ReadWhole(First.FileName), test::ReadWhole(Second.FileName));
     std::filesystem::remove(First.FileName);
     std::filesystem::remove(Second.FileName);
 }
@@ -517,7 +511,7 @@ TEST_F(DownloadPageTest, FolderAddressIsSavedAsIndexHtml) {
     const TDownloadResult Result = DownloadPage(Http.Url("/target/"), QuickSettings());
     ASSERT_EQ(Result.Outcome, TFetchOutcome::Fetched) << Result.Detail;
     EXPECT_EQ(std::filesystem::path(Result.FileName).filename(), "index.html");
-    EXPECT_EQ(ReadFile(Result.FileName), "folder page");
+    EXPECT_EQ(test::ReadWhole(Result.FileName), "folder page");
     std::filesystem::remove(Result.FileName);
 }
 

@@ -23,11 +23,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
 class BadDocuments : public ::testing::Test {
 protected:
     std::string Write(const std::string& Name, const std::string& Bytes) {
@@ -80,7 +75,7 @@ TEST_F(BadDocuments, ForeignBytesFailInit) {
 
 TEST_F(BadDocuments, TruncatedFilesFailOrEndCleanly) {
     for (const Fixture& F : AllFixtures) {
-        const std::string Whole = ReadBytes(FixturePath(F.File));
+        const std::string Whole = harvix::test::ReadWhole(FixturePath(F.File));
         LoadedPlugin Plugin(*F.Plugin);
         for (const std::size_t Keep :
              {std::size_t{8}, std::size_t{600}, Whole.size() / 2, Whole.size() - 100}) {
@@ -94,7 +89,7 @@ TEST_F(BadDocuments, TruncatedFilesFailOrEndCleanly) {
 
 TEST_F(BadDocuments, OverwrittenBytesGiveAFailureOrText) {
     for (const Fixture& F : AllFixtures) {
-        const std::string Whole = ReadBytes(FixturePath(F.File));
+        const std::string Whole = harvix::test::ReadWhole(FixturePath(F.File));
         LoadedPlugin Plugin(*F.Plugin);
         for (int Seed = 1; Seed <= 12; ++Seed) {
             std::string Damaged = Whole;
@@ -121,7 +116,7 @@ TEST_F(BadDocuments, DamagedContainersSayNothingOnStandardError) {
     close(Capture);
     int Failures = 0;
     for (const char* File : {"crew.xls", "letter.doc", "talk.ppt"}) {
-        const std::string Whole = ReadBytes(FixturePath(File));
+        const std::string Whole = harvix::test::ReadWhole(FixturePath(File));
         LoadedPlugin Plugin(LegacyPlugin);
         for (int Seed = 1; Seed <= 12; ++Seed) {
             std::string Damaged = Whole;
@@ -136,7 +131,7 @@ TEST_F(BadDocuments, DamagedContainersSayNothingOnStandardError) {
     dup2(Saved, STDERR_FILENO);
     close(Saved);
     EXPECT_GT(Failures, 0) << "the damage reached the containers";
-    EXPECT_EQ(ReadBytes(Captured), "");
+    EXPECT_EQ(harvix::test::ReadWhole(Captured), "");
 }
 
 TEST_F(BadDocuments, EncryptedDocumentsSayPassword) {
@@ -147,7 +142,8 @@ TEST_F(BadDocuments, EncryptedDocumentsSayPassword) {
 
     LoadedPlugin Ooxml(OoxmlPlugin);
     // Office stores a protected package in an OLE2 container instead of a zip.
-    const std::string Protected = Write("protected.docx", ReadBytes(FixturePath("locked.doc")));
+    const std::string Protected =
+        Write("protected.docx", harvix::test::ReadWhole(FixturePath("locked.doc")));
     EXPECT_EQ(ReadDocument(Ooxml, Protected).InitResult, FILTER_E_PASSWORD);
     // A zip whose parts are encrypted.
     const std::string Encrypted = (Folder / "encrypted.docx").string();

@@ -56,7 +56,7 @@ TEST_F(FormatHostile, EmptyForeignAndCutFilesFail) {
     for (const Fixture& F : {Fixture{&OdfPlugin, "letter.odt"}, Fixture{&OdfPlugin, "crew.ods"},
                              Fixture{&OdfPlugin, "talk.odp"}, Fixture{&EpubPlugin, "letter.epub"},
                              Fixture{&RtfPlugin, "remarks.rtf"}}) {
-        const std::string Whole = ReadBytes(FixturePath(F.File));
+        const std::string Whole = harvix::test::ReadWhole(FixturePath(F.File));
         EXPECT_NE(Init(*F.Plugin, "empty", ""), S_OK) << F.File;
         EXPECT_NE(Init(*F.Plugin, "noise", Noise(20000, 7)), S_OK) << F.File;
         for (const std::size_t Keep : {std::size_t{8}, Whole.size() / 2, Whole.size() - 30})

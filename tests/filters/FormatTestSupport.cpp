@@ -20,11 +20,6 @@ std::set<std::string> AddressesIn(const std::string& Utf8) {
     return Out;
 }
 
-std::string ReadBytes(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
 std::string ScratchFolder::Copy(const std::string& Fixture, const std::string& Name) const {
     const fs::path Target = Path() / Name;
     fs::copy_file(FixturePath(Fixture), Target, fs::copy_options::overwrite_existing);

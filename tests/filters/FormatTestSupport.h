@@ -12,8 +12,6 @@ namespace harvix::filters::test {
 // Every address the extraction engine accepts in Utf8, as it lists them.
 std::set<std::string> AddressesIn(const std::string& Utf8);
 
-std::string ReadBytes(const std::string& Path);
-
 // A folder of its own for one test, removed with it, into which fixtures can be copied.
 class ScratchFolder : public harvix::test::TTestFolder {
 public:

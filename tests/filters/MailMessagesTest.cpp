@@ -73,7 +73,7 @@ std::string FullMessage() {
                 {"Content-Type: application/octet-stream; name=\"letter.docx\"\n"
                  "Content-Disposition: attachment; filename=\"letter.docx\"\n"
                  "Content-Transfer-Encoding: base64\n",
-                 Base64(ReadBytes(FixturePath("letter.docx")))},
+                 Base64(harvix::test::ReadWhole(FixturePath("letter.docx")))},
                 {"Content-Type: message/rfc822\n",
                  "From: inner@example.net\nMessage-ID: <inner.id@mail.example.com>\n"
                  "Subject: inner\n\nInner body inner.body@example.net\n"},
@@ -125,7 +125,7 @@ TEST_P(MailAttachments, AttachedDocumentsAreReadByTheirReaders) {
         "Content-Type: multipart/mixed; boundary=\"b\"\n\n" +
         Multipart("b", {{"Content-Type: text/plain\n", "Attached.\n"},
                         {std::string(Case.Headers) + "Content-Transfer-Encoding: base64\n",
-                         Base64(ReadBytes(FixturePath(Case.Fixture)))}});
+                         Base64(harvix::test::ReadWhole(FixturePath(Case.Fixture)))}});
     ScratchFolder Folder;
     LoadedPlugin Plugin(MailPlugin);
     ASSERT_TRUE(Plugin.Loaded());

@@ -113,13 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteCase{"HeaderWithoutBreak", "[Config]", "Language", "EN", "[Config]\nLanguage=EN\n"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Out;
-    Out << In.rdbuf();
-    return Out.str();
-}
-
 TEST(ProfileFile, MissingFileGivesDefaultAndCreatesNothing) {
     test::TTestFolder Folder;
     const auto Path = (Folder.Path() / "config.ini").string();
@@ -133,11 +126,11 @@ TEST(ProfileFile, WritesCreateFileInKeyOrderAndReadBack) {
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
     ASSERT_TRUE(WritePrivateProfileString("Config", "SavePath", "/b/", Path));
     ASSERT_TRUE(WritePrivateProfileString("Config", "Language", "EN", Path));
-    EXPECT_EQ(ReadFile(Path), "[Config]\nOpenPath=/a/\nSavePath=/b/\nLanguage=EN\n");
+    EXPECT_EQ(test::ReadWhole(Path), "[Config]\nOpenPath=/a/\nSavePath=/b/\nLanguage=EN\n");
     EXPECT_EQ(GetPrivateProfileString("config", "savepath", "", Path), "/b/");
     // Writing the same values again changes nothing.
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
-    EXPECT_EQ(ReadFile(Path), "[Config]\nOpenPath=/a/\nSavePath=/b/\nLanguage=EN\n");
+    EXPECT_EQ(test::ReadWhole(Path), "[Config]\nOpenPath=/a/\nSavePath=/b/\nLanguage=EN\n");
 }
 
 TEST(ProfileFile, WriteFailsWhereNoFileCanBe) {
@@ -175,14 +168,14 @@ TEST(ProfileFile, WriteCutShortLeavesTheOldFileWhole) {
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 3) << "the cut write must be reported";
-    EXPECT_TRUE(ReadFile(Path) == Old);
+    EXPECT_TRUE(test::ReadWhole(Path) == Old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
 
     // Without the limit the same write goes through and keeps the other sections.
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/new/", Path));
-    EXPECT_TRUE(ReadFile(Path) == "[Config]\nOpenPath=/new/\n" + Old.substr(Head.size()));
+    EXPECT_TRUE(test::ReadWhole(Path) == "[Config]\nOpenPath=/new/\n" + Old.substr(Head.size()));
 }
 
 // The file is replaced through a new one, so a link to it stays a link and the file keeps its
@@ -196,7 +189,7 @@ TEST(ProfileFile, WriteKeepsALinkAndTheFileMode) {
     std::filesystem::create_symlink("real.ini", Link);
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/b/", Link.string()));
     EXPECT_TRUE(std::filesystem::is_symlink(Link));
-    EXPECT_EQ(ReadFile(Real), "[Config]\nOpenPath=/b/\n");
+    EXPECT_EQ(test::ReadWhole(Real), "[Config]\nOpenPath=/b/\n");
     EXPECT_EQ(std::filesystem::status(Real).permissions(), std::filesystem::perms(0600));
 }
 
@@ -212,7 +205,7 @@ TEST(ProfileFile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     const bool Written = WritePrivateProfileString("Config", "OpenPath", "/b/", Path);
     std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0755));
     EXPECT_TRUE(Written);
-    EXPECT_EQ(ReadFile(Path), "[Config]\nOpenPath=/b/\n");
+    EXPECT_EQ(test::ReadWhole(Path), "[Config]\nOpenPath=/b/\n");
 }
 
 TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {
@@ -220,7 +213,7 @@ TEST(ProfileFile, ValueWithLineBreakIsRefusedAndFileUntouched) {
     const auto Path = (Folder.Path() / "config.ini").string();
     ASSERT_TRUE(WritePrivateProfileString("Config", "OpenPath", "/a/", Path));
     EXPECT_FALSE(WritePrivateProfileString("Config", "OpenPath", "/a/\n[Evil]\nX=1", Path));
-    EXPECT_EQ(ReadFile(Path), "[Config]\nOpenPath=/a/\n");
+    EXPECT_EQ(test::ReadWhole(Path), "[Config]\nOpenPath=/a/\n");
 }
 
 } // namespace

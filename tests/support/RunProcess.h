@@ -21,13 +21,6 @@ struct TProcessResult {
     std::string Err;
 };
 
-inline std::string ReadWhole(const std::filesystem::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
 inline TProcessResult RunProcess(const std::string& Program, const std::vector<std::string>& Args,
                                  const std::string& Input = {}) {
     // The child's standard streams are files here, so a large output cannot block it.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace harvix::test {
@@ -40,6 +41,11 @@ std::string TTestFolder::Write(const std::string& Name, const std::string& Bytes
     std::filesystem::create_directories(File.parent_path());
     std::ofstream(File, std::ios::binary) << Bytes;
     return File.string();
+}
+
+std::string ReadWhole(const std::filesystem::path& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
 } // namespace harvix::test

@@ -23,4 +23,7 @@ private:
     std::filesystem::path FPath;
 };
 
+// The bytes of a file; empty when it cannot be read.
+std::string ReadWhole(const std::filesystem::path& Path);
+
 } // namespace harvix::test

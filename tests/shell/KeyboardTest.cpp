@@ -1,7 +1,7 @@
 // The keyboard drives the window: each shortcut does what its button does and nothing while
 // the button is disabled; Tab walks the address box, the buttons and the views.
+#include "WaitingWorker.h"
 #include "WindowFixture.h"
-#include "WindowMessages.h"
 
 #include <QFile>
 #include <QShortcut>
@@ -149,22 +149,7 @@ TEST_F(KeyboardTest, CtrlQClosesTheWindow) {
     EXPECT_FALSE(W().isVisible());
 }
 
-// Runs until it is asked to stop; the flag outlives the worker, which frees itself.
-class TWaitingWorker final : public sources::TWorkerThread {
-public:
-    explicit TWaitingWorker(std::atomic<bool>& SawStop)
-        : sources::TWorkerThread(nullptr, platform::WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
-
-protected:
-    void Execute() override {
-        while (!isInterruptionRequested())
-            msleep(1);
-        FSawStop = true;
-    }
-
-private:
-    std::atomic<bool>& FSawStop;
-};
+using test::TWaitingWorker;
 
 TEST_F(KeyboardTest, EscapeStopsRunningWork) {
     std::atomic<bool> SawStop = false;

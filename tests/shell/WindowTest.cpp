@@ -2,6 +2,7 @@
 // save actions, keys, Help, Stop, resize and the posted window messages.
 #include "HandlerGuard.h"
 #include "Language.h"
+#include "WaitingWorker.h"
 #include "WindowFixture.h"
 #include "WindowMessages.h"
 
@@ -365,22 +366,7 @@ TEST_F(WindowTest, HelpOpensTheLocalHelpPage) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-// Runs until it is asked to stop; the flag outlives the worker, which frees itself.
-class TWaitingWorker final : public sources::TWorkerThread {
-public:
-    explicit TWaitingWorker(std::atomic<bool>& SawStop)
-        : sources::TWorkerThread(nullptr, platform::WM_DOWNLOAD_ERROR), FSawStop(SawStop) {}
-
-protected:
-    void Execute() override {
-        while (!isInterruptionRequested())
-            msleep(1);
-        FSawStop = true;
-    }
-
-private:
-    std::atomic<bool>& FSawStop;
-};
+using test::TWaitingWorker;
 
 TEST_F(WindowTest, StopReachesARunningWorkerAndNeverAFreedOne) {
     // No worker at all.

@@ -172,7 +172,7 @@ int main(int Argc, char** Argv) {
                 fs::file_size(Book) / 1e6, Written.Amount / 1e6, Written.Seconds);
     Print("plugin, chunk by chunk", InChild([&] {
               return static_cast<long long>(
-                  ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Book));
+                  ReadThroughPlugin("ooxml_filter.so", harvix::filters::OoxmlFilterClassId, Book));
           }),
           "UTF-16 units");
     Print("reader, chunked (harvix-extract)", InChild([&] { return ChunkedBytes(Book); }),

@@ -128,7 +128,7 @@ int main() {
         Runs,
         [&] {
             const double Start = OwnCpuMs();
-            PdfUnits = ReadThroughPlugin("pdf_filter.so", PdfFilter, Pdf);
+            PdfUnits = ReadThroughPlugin("pdf_filter.so", harvix::filters::PdfFilterClassId, Pdf);
             return OwnCpuMs() - Start;
         },
         [&] {
@@ -146,7 +146,8 @@ int main() {
         Runs,
         [&] {
             const double Start = OwnCpuMs();
-            DocxUnits = ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx);
+            DocxUnits =
+                ReadThroughPlugin("ooxml_filter.so", harvix::filters::OoxmlFilterClassId, Docx);
             return OwnCpuMs() - Start;
         },
         [&] {
@@ -159,7 +160,9 @@ int main() {
                 fs::file_size(Docx) / 1e6, XmlBytes / 1e6, DocxUnits, Runs);
     PrintComparison("ooxml_filter.so", Ooxml, "unzip + bare parse", Bare);
     std::printf("  peak memory: plugin read %.0f MB, bare parse %.0f MB (text %.0f MB as UTF-16)\n",
-                PeakMegabytes([&] { ReadThroughPlugin("ooxml_filter.so", OoxmlFilter, Docx); }),
+                PeakMegabytes([&] {
+                    ReadThroughPlugin("ooxml_filter.so", harvix::filters::OoxmlFilterClassId, Docx);
+                }),
                 PeakMegabytes([&] { UnzipAndParse(Docx); }), DocxUnits * 2 / 1e6);
     fs::remove_all(Folder);
     return 0;

@@ -1,5 +1,6 @@
 #include "PluginHarness.h"
 
+#include "FilterClassIds.h"
 #include "PathUtf16.h"
 #include "Utf16.h"
 
@@ -9,28 +10,13 @@ namespace harvix::filters::test {
 
 using namespace platform;
 
-const PluginInfo PdfPlugin{
-    "pdf_filter.so",
-    {0x2CF5F78D, 0xE706, 0x4A08, {0x80, 0xED, 0xE6, 0x3A, 0x10, 0x46, 0x08, 0x5C}}};
-const PluginInfo OoxmlPlugin{
-    "ooxml_filter.so",
-    {0x8BD3DE3B, 0x319A, 0x42EE, {0x89, 0x63, 0x20, 0x94, 0xBE, 0x5D, 0xDD, 0xC5}}};
-const PluginInfo LegacyPlugin{
-    "legacy_office_filter.so",
-    {0x48B37270, 0xDA59, 0x4097, {0xAD, 0x40, 0xD8, 0x5A, 0x97, 0xD5, 0x60, 0x70}}};
-
-const PluginInfo RtfPlugin{
-    "rtf_filter.so",
-    {0x58FA3E38, 0xF4E9, 0x428E, {0xA6, 0xF1, 0x2D, 0xCD, 0x18, 0x95, 0x41, 0x14}}};
-const PluginInfo OdfPlugin{
-    "odf_filter.so",
-    {0xC556D032, 0x24FE, 0x40C1, {0xAE, 0xFD, 0x4C, 0x09, 0x81, 0x0F, 0x2D, 0x33}}};
-const PluginInfo EpubPlugin{
-    "epub_filter.so",
-    {0xD2852018, 0x4D7D, 0x4C36, {0x9E, 0x19, 0x25, 0x80, 0xFE, 0x06, 0x40, 0x10}}};
-const PluginInfo MailPlugin{
-    "mail_filter.so",
-    {0xC49A265B, 0xFEAD, 0x4111, {0x92, 0xD6, 0xC6, 0x61, 0x04, 0xBA, 0xA7, 0x4A}}};
+const PluginInfo PdfPlugin{"pdf_filter.so", PdfFilterClassId};
+const PluginInfo OoxmlPlugin{"ooxml_filter.so", OoxmlFilterClassId};
+const PluginInfo LegacyPlugin{"legacy_office_filter.so", LegacyOfficeFilterClassId};
+const PluginInfo RtfPlugin{"rtf_filter.so", RtfFilterClassId};
+const PluginInfo OdfPlugin{"odf_filter.so", OpenDocumentFilterClassId};
+const PluginInfo EpubPlugin{"epub_filter.so", EpubFilterClassId};
+const PluginInfo MailPlugin{"mail_filter.so", MailFilterClassId};
 
 std::string AppDir() {
     return HARVIX_TEST_APP_DIR;

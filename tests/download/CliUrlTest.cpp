@@ -1,6 +1,6 @@
 // harvix-extract with web addresses, against real servers on 127.0.0.1.
 #include "LocalServers.h"
-#include "MinimalPdf.h"
+#include "Pdf.h"
 #include "RunProcess.h"
 #include "TestFolder.h"
 

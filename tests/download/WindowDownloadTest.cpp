@@ -6,7 +6,7 @@
 #include "LocalServers.h"
 #include "Main.h"
 #include "MessageBoxRecorder.h"
-#include "MinimalPdf.h"
+#include "Pdf.h"
 #include "SourcesTestHooks.h"
 #include "StatusBar.h"
 

@@ -1,10 +1,10 @@
 #include "HostileDocuments.h"
 
 #include "Ole2Writer.h"
+#include "Pdf.h"
 #include "ZipWriter.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -23,24 +23,8 @@ void PutU32(std::vector<std::uint8_t>& B, std::size_t At, std::uint32_t V) {
         B[At + I] = static_cast<std::uint8_t>(V >> (8 * I));
 }
 
-// A PDF of the given objects (numbered from 1) with a correct cross-reference table.
 void WritePdf(const std::string& Path, const std::vector<std::string>& Objects) {
-    std::string Pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> Offsets;
-    for (std::size_t I = 0; I < Objects.size(); ++I) {
-        Offsets.push_back(Pdf.size());
-        Pdf += std::to_string(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
-    }
-    const std::size_t Xref = Pdf.size();
-    Pdf += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t Offset : Offsets) {
-        char Entry[32];
-        std::snprintf(Entry, sizeof Entry, "%010zu 00000 n \n", Offset);
-        Pdf += Entry;
-    }
-    Pdf += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(Xref) + "\n%%EOF\n";
-    std::ofstream(Path, std::ios::binary) << Pdf;
+    std::ofstream(Path, std::ios::binary) << harvix::test::PdfOfObjects(Objects);
 }
 
 } // namespace

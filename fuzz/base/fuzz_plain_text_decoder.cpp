@@ -1,25 +1,17 @@
 // Any file is decoded to valid UTF-8; the window's text holds no NUL; and a stream fed in
 // chunks of complete lines, read a few bytes at a time, decodes to exactly the whole text.
+#include "FuzzCheck.h"
 #include "PlainTextDecoder.h"
 #include "Utf16.h"
 #include "Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 using namespace harvix::base;
-
-namespace {
-
-void Check(bool Condition) {
-    if (!Condition)
-        std::abort();
-}
-
-} // namespace
+using harvix::test::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string Bytes(reinterpret_cast<const char*>(Data), Size);

@@ -1,22 +1,14 @@
 // Any line either is refused or reads as a row that writes back to a line reading as the same
 // row; and every byte string survives the writer as valid UTF-8.
 #include "FieldEncoding.h"
+#include "FuzzCheck.h"
 #include "ShardLine.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 using namespace harvix::cli;
-
-namespace {
-
-void Check(bool Condition) {
-    if (!Condition)
-        std::abort();
-}
-
-} // namespace
+using harvix::test::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);

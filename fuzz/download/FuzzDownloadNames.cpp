@@ -5,22 +5,19 @@
 #include "DocumentMediaTypes.h"
 #include "FileExtensions.h"
 #include "FileNameFromUrl.h"
+#include "FuzzCheck.h"
 #include "NormalizeUrl.h"
 #include "SanitizeFileName.h"
 #include "StaleDownloadFolders.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
+using harvix::test::Check;
 
-void Check(bool Condition) {
-    if (!Condition)
-        std::abort();
-}
+namespace {
 
 bool InAlphabet(char C) {
     return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '%' ||

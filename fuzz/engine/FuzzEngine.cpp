@@ -2,24 +2,16 @@
 // is lower case and unique, the count matches, the texts agree, and the buffer walk finds what
 // the line-by-line walk finds.
 #include "AddressRules.h"
+#include "FuzzCheck.h"
 #include "Harvix.h"
 #include "Lines.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <unordered_set>
 
 using namespace harvix;
-
-namespace {
-
-void Check(bool Condition) {
-    if (!Condition)
-        std::abort();
-}
-
-} // namespace
+using harvix::test::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);

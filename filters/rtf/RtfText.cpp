@@ -284,7 +284,7 @@ private:
                 continue;
             }
             if (C == '}') {
-                // "{}\\field" is no field: the group that started has already closed.
+                // In "{}\field" no group starts at the control word: the group has already closed.
                 AtGroupStart = false;
                 if (!Pop())
                     return true; // the document's own group has closed
@@ -309,8 +309,7 @@ private:
         Flush();
         Group Closed = std::move(Stack.back());
         Stack.pop_back();
-        // A field is read as its surroundings are; the document's own group is never a field.
-        if (Closed.IsField && !Stack.empty() && Reading())
+        if (Closed.IsField && Reading())
             AppendFieldAddress(Closed.Instruction);
         if (Closed.IsStory)
             Text.EndLine();
